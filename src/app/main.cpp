@@ -1,0 +1,11 @@
+#include <cstdio>
+
+#include "core/Register.h"
+#include "engine/Register.h"
+
+int main() {
+  Engine::Register();
+  Swervix::Register();
+  std::puts("swervix: started");
+  return 0;
+}

@@ -1,0 +1,7 @@
+#include "core/Register.h"
+
+namespace Swervix {
+
+void Register() {}
+
+}  // namespace Swervix

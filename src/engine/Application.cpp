@@ -1,0 +1,113 @@
+#include "engine/Application.h"
+
+#include <atomic>
+#include <cstdlib>
+
+#include "engine/Statics.h"
+
+namespace Engine {
+namespace {
+
+std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
+  if (const char* value = std::getenv(variable); value && *value) return std::string(value) + "/swervix";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/" + fallbackUnderHome + "/swervix";
+}
+
+struct Facts {
+  std::string persistentDataPath = XdgFolder("XDG_DATA_HOME", ".local/share");
+  std::string temporaryCachePath = XdgFolder("XDG_CACHE_HOME", ".cache");
+#ifdef SWERVIX_ASSETS_DIR
+  std::string assetsPath = SWERVIX_ASSETS_DIR;
+#else
+  std::string assetsPath = "assets";
+#endif
+  std::string version = Application::DEFAULT_VERSION;
+  std::string platform = "Android";
+  int screenWidth = 1080;
+  int screenHeight = 1920;
+  float dpi = 420.0f;
+  SafeArea safeArea{0, 0, 1080, 1920};
+  int targetFrameRate = -1;
+  int vSyncCount = 1;
+  std::vector<std::string> openedUrls;
+  bool quitRequested = false;
+  std::string deviceId = Application::NO_DEVICE_ID;
+  std::map<std::string, bool> permissions;
+  std::vector<std::string> requestedPermissions;
+};
+
+std::atomic<NetworkReachability> g_reachability{NetworkReachability::NotReachable};
+
+Facts& State() {
+  static Facts facts;
+  return facts;
+}
+
+// Any change registers the reset that restores every fact.
+Facts& Changed() {
+  Statics::RegisterReset(&State(), [] {
+    State() = Facts{};
+    g_reachability = NetworkReachability::NotReachable;
+  });
+  return State();
+}
+
+}  // namespace
+
+std::string Application::persistentDataPath() { return State().persistentDataPath; }
+void Application::SetPersistentDataPath(std::string path) { Changed().persistentDataPath = std::move(path); }
+std::string Application::temporaryCachePath() { return State().temporaryCachePath; }
+void Application::SetTemporaryCachePath(std::string path) { Changed().temporaryCachePath = std::move(path); }
+std::string Application::assetsPath() { return State().assetsPath; }
+void Application::SetAssetsPath(std::string path) { Changed().assetsPath = std::move(path); }
+
+std::string Application::version() { return State().version; }
+void Application::SetVersion(std::string version) { Changed().version = std::move(version); }
+std::string Application::platform() { return State().platform; }
+void Application::SetPlatform(std::string platform) { Changed().platform = std::move(platform); }
+
+NetworkReachability Application::internetReachability() { return g_reachability.load(); }
+void Application::SetInternetReachability(NetworkReachability reachability) {
+  Changed();
+  g_reachability = reachability;
+}
+
+int Application::screenWidth() { return State().screenWidth; }
+int Application::screenHeight() { return State().screenHeight; }
+void Application::SetScreenSize(int width, int height) {
+  auto& facts = Changed();
+  facts.screenWidth = width;
+  facts.screenHeight = height;
+}
+float Application::dpi() { return State().dpi; }
+void Application::SetDpi(float dpi) { Changed().dpi = dpi; }
+SafeArea Application::safeArea() { return State().safeArea; }
+void Application::SetSafeArea(SafeArea area) { Changed().safeArea = area; }
+
+int Application::targetFrameRate() { return State().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { Changed().targetFrameRate = fps; }
+int Application::vSyncCount() { return State().vSyncCount; }
+void Application::SetVSyncCount(int count) { Changed().vSyncCount = count; }
+
+void Application::OpenURL(const std::string& url) { Changed().openedUrls.push_back(url); }
+const std::vector<std::string>& Application::openedUrls() { return State().openedUrls; }
+
+void Application::Quit() { Changed().quitRequested = true; }
+bool Application::quitRequested() { return State().quitRequested; }
+
+std::string Application::deviceUniqueIdentifier() { return State().deviceId; }
+void Application::SetDeviceUniqueIdentifier(std::string id) {
+  Changed().deviceId = id.empty() ? NO_DEVICE_ID : std::move(id);
+}
+
+bool Application::HasPermission(const std::string& name) {
+  const auto& permissions = State().permissions;
+  auto it = permissions.find(name);
+  return it != permissions.end() && it->second;
+}
+void Application::SetPermission(const std::string& name, bool granted) { Changed().permissions[name] = granted; }
+void Application::RequestPermission(const std::string& name) { Changed().requestedPermissions.push_back(name); }
+const std::vector<std::string>& Application::requestedPermissions() { return State().requestedPermissions; }
+
+}  // namespace Engine

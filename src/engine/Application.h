@@ -1,0 +1,70 @@
+#pragma once
+// Application and device facts the game reads, as settable state (the app sets them from the
+// machine, tests set them directly). Main thread unless noted.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+
+struct SafeArea {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+class Application {
+ public:
+  static constexpr const char* DEFAULT_VERSION = "1.4.4.1786";
+  static constexpr const char* NO_DEVICE_ID = "n/a";
+
+  // Default under the XDG data and cache folders; a test world points them at a temporary folder.
+  static std::string persistentDataPath();
+  static void SetPersistentDataPath(std::string path);
+  static std::string temporaryCachePath();
+  static void SetTemporaryCachePath(std::string path);
+  // Where text assets are read from.
+  static std::string assetsPath();
+  static void SetAssetsPath(std::string path);
+
+  static std::string version();
+  static void SetVersion(std::string version);
+  static std::string platform();  // "Android" by default: the platform the game was made for
+  static void SetPlatform(std::string platform);
+
+  // Thread-safe: the network-time worker reads it.
+  static NetworkReachability internetReachability();
+  static void SetInternetReachability(NetworkReachability reachability);
+
+  static int screenWidth();
+  static int screenHeight();
+  static void SetScreenSize(int width, int height);
+  static float dpi();
+  static void SetDpi(float dpi);
+  static SafeArea safeArea();
+  static void SetSafeArea(SafeArea area);
+
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int fps);
+  static int vSyncCount();
+  static void SetVSyncCount(int count);
+
+  // URLs are recorded, never opened.
+  static void OpenURL(const std::string& url);
+  static const std::vector<std::string>& openedUrls();
+
+  static void Quit();
+  static bool quitRequested();
+
+  // The reserved value "n/a" when the device gives none.
+  static std::string deviceUniqueIdentifier();
+  static void SetDeviceUniqueIdentifier(std::string id);
+
+  // Platform permissions by name: a request is recorded; whether it is granted is set by the host.
+  static bool HasPermission(const std::string& name);
+  static void SetPermission(const std::string& name, bool granted);
+  static void RequestPermission(const std::string& name);
+  static const std::vector<std::string>& requestedPermissions();
+};
+
+}  // namespace Engine
