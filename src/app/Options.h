@@ -1,0 +1,32 @@
+#pragma once
+// Command-line options of the `swervix` executable.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Swervix::App {
+
+struct NtpHost {
+  std::string host;
+  uint16_t port = 123;
+};
+
+struct Options {
+  std::optional<int64_t> frames;  // quit after this many frames; run until a signal when absent
+  std::string dataDir;            // empty: the default data folder
+  std::optional<uint32_t> seed;
+  bool online = false;            // without it nothing leaves the machine
+  std::optional<NtpHost> ntp;     // only honoured with --online
+  std::string backend;            // only honoured with --online
+  bool help = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty on success
+};
+
+ParseResult ParseOptions(int argc, const char* const* argv);
+const char* Usage();
+
+}  // namespace Swervix::App
