@@ -1,0 +1,80 @@
+#include "engine/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+namespace Engine::AtomicFile {
+namespace {
+
+std::string Failure(const char* what, const std::filesystem::path& path, int error) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(error);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+int Fsync(int fd) {
+  int result;
+  do {
+    result = ::fsync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result;
+}
+
+WriteResult WriteVia(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp,
+                     int openFlags) {
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | openFlags, 0666);
+  if (fd < 0) return {Failure("cannot create", temp, errno)};
+
+  std::string error;
+  if (!WriteAll(fd, bytes)) {
+    error = Failure("cannot write", temp, errno);
+  } else if (Fsync(fd) != 0) {
+    error = Failure("cannot flush", temp, errno);
+  }
+  if (::close(fd) != 0 && error.empty()) error = Failure("cannot close", temp, errno);
+  if (error.empty() && ::rename(temp.c_str(), target.c_str()) != 0) {
+    error = Failure("cannot replace", target, errno);
+  }
+  if (!error.empty()) {
+    ::unlink(temp.c_str());
+    return {error};
+  }
+
+  // Without this the rename may be lost on power failure even though the data blocks are safe.
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return {Failure("cannot open folder", folder, errno)};
+  if (Fsync(dirFd) != 0) error = Failure("cannot flush folder", folder, errno);
+  ::close(dirFd);
+  return {error};
+}
+
+}  // namespace
+
+WriteResult Write(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp) {
+  return WriteVia(target, bytes, temp, O_TRUNC);
+}
+
+WriteResult Write(const std::filesystem::path& target, std::string_view bytes) {
+  static std::atomic<unsigned long> counter{0};
+  std::filesystem::path temp = target;
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  return WriteVia(target, bytes, temp, O_EXCL);
+}
+
+}  // namespace Engine::AtomicFile

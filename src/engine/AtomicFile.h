@@ -1,0 +1,24 @@
+#pragma once
+// Whole-file replacement that a crash cannot leave half-done: the bytes go to a temporary file in the
+// target's folder, which is flushed to storage and renamed over the target; then the folder is flushed
+// so the rename itself survives a power cut. Readers see the old file or the new one, never a mix.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace Engine::AtomicFile {
+
+struct WriteResult {
+  std::string error;  // empty on success
+  bool ok() const { return error.empty(); }
+};
+
+// Writes through `temp`, which the caller owns (a leftover from an earlier crash is overwritten).
+// The temporary file is removed when the write fails before the rename.
+WriteResult Write(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp);
+
+// Writes through a temporary name unique to this process and call, so writers on several threads
+// never share one.
+WriteResult Write(const std::filesystem::path& target, std::string_view bytes);
+
+}  // namespace Engine::AtomicFile
