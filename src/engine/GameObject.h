@@ -1,0 +1,277 @@
+#pragma once
+// Scene objects and their components. The world owns objects (creation order), an object owns its
+// components (add order). Destroy is logical at the documented moment; memory is freed only at the
+// end of the frame (or at teardown), so raw pointers stay valid until then. Keep Ref<T> for links.
+// Main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+namespace detail {
+struct Core;
+struct Hooks;
+const std::vector<Component*>& LiveComponents();
+bool Findable(const Component* component, bool includeInactive);
+}  // namespace detail
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;  // the object's name
+  const std::string& tag() const;
+  // Full dotted type name of the dynamic type ("ZQCore.Utils.CoroutineHelper").
+  std::string typeName() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled on an active object, with its enable hook delivered.
+  bool isActiveAndEnabled() const { return enabledState_; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+
+  // Registers the routine and runs it to its first wait. Refused (logged, empty handle) on an
+  // inactive or destroyed host. Deactivating the object stops them; disabling the component does not.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);  // a routine of this host
+  void StopAllRoutines();
+
+ protected:
+  Component() = default;
+
+  // Hooks. An exception escaping one is logged with the type name and the frame goes on.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationQuit() {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+  virtual void OnCollisionStay(const Collision& /*collision*/) {}
+  virtual void OnCollisionExit(const Collision& /*collision*/) {}
+  virtual void OnTriggerEnter(Collider* /*other*/) {}
+  virtual void OnTriggerStay(Collider* /*other*/) {}
+  virtual void OnTriggerExit(Collider* /*other*/) {}
+
+ private:
+  friend struct detail::Core;
+  friend struct detail::Hooks;
+  friend class GameObject;
+  friend class detail::Scheduler;
+  friend bool detail::Findable(const Component* component, bool includeInactive);
+
+  GameObject* gameObject_ = nullptr;
+  size_t slot_ = 0;                // index in the world's component list
+  std::vector<uint64_t> routines_;  // ids of the routines it hosts, in start order
+  bool enabled_ = true;
+  bool woken_ = false;
+  bool enabledState_ = false;  // enable hook delivered, disable not yet
+  bool started_ = false;
+  bool destroying_ = false;
+  bool buildPending_ = false;  // added during a build: wakes when the build ends
+  bool hooks_ = true;          // false for Transform
+};
+
+class GameObject final : public Object {
+ public:
+  // Creates a root object in the current world. Refused (logged, null) without a world or while
+  // the world tears down.
+  static GameObject* Create(std::string name = "GameObject");
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  // Deactivation runs disable hooks and stops the components' routines; activation wakes components
+  // that never woke, then runs enable hooks.
+  void SetActive(bool active);
+
+  Transform* transform() const { return transform_; }
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  GameObject* root();
+  // True when this object's root is marked to survive scene loads.
+  bool survivesSceneLoad() const;
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+ private:
+  explicit GameObject(std::string name);
+  friend struct detail::Core;
+  friend class Transform;
+
+  bool AcceptsComponent(const std::type_info& type) const;
+  void AttachComponent(std::unique_ptr<Component> component);
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool survivor_ = false;  // meaningful on roots
+  bool destroying_ = false;
+  size_t slot_ = 0;
+  Transform* transform_ = nullptr;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// ---- templates ----
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a component type");
+  static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
+  if (!AcceptsComponent(typeid(T))) return nullptr;
+  auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  T* raw = component.get();
+  AttachComponent(std::move(component));
+  return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& component : components_) {
+    if (component->destroying_) continue;
+    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (const auto& component : components_) {
+    if (component->destroying_) continue;
+    if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+  }
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+  for (const GameObject* object = this; object; object = object->parent_) {
+    if (!includeInactive && !object->activeInHierarchy_) continue;
+    if (T* found = object->GetComponent<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+  if (destroying_ || (!includeInactive && !activeInHierarchy_)) return;
+  for (const auto& component : components_) {
+    if (component->destroying_) continue;
+    if (auto* typed = dynamic_cast<T*>(component.get())) {
+      out.push_back(typed);
+      if (firstOnly) return;
+    }
+  }
+  for (const GameObject* child : children_) {
+    child->CollectInChildren(out, includeInactive, firstOnly);
+    if (firstOnly && !out.empty()) return;
+  }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, includeInactive, true);
+  return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  CollectInChildren(out, includeInactive, false);
+  return out;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+  return gameObject_ ? gameObject_->GetComponentInParent<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return gameObject_ ? gameObject_->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+  return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
+}
+
+template <class T>
+T* Object::FindObjectOfType(bool includeInactive) {
+  const auto& live = detail::LiveComponents();
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (!detail::Findable(live[i], includeInactive)) continue;
+    if (auto* typed = dynamic_cast<T*>(live[i])) return typed;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  const auto& live = detail::LiveComponents();
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (!detail::Findable(live[i], includeInactive)) continue;
+    if (auto* typed = dynamic_cast<T*>(live[i])) out.push_back(typed);
+  }
+  return out;
+}
+
+}  // namespace Engine

@@ -1,0 +1,64 @@
+#pragma once
+// Plain vector and rotation types for transforms.
+#include <cmath>
+
+namespace Engine {
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+
+  constexpr Vector3() = default;
+  constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+
+  friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+  friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+  friend constexpr Vector3 operator-(Vector3 a) { return {-a.x, -a.y, -a.z}; }
+  friend constexpr Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
+  friend constexpr Vector3 operator*(float s, Vector3 a) { return a * s; }
+  friend constexpr Vector3 operator/(Vector3 a, float s) { return {a.x / s, a.y / s, a.z / s}; }
+  friend constexpr bool operator==(Vector3, Vector3) = default;
+  Vector3& operator+=(Vector3 o) { return *this = *this + o; }
+  Vector3& operator-=(Vector3 o) { return *this = *this - o; }
+
+  static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
+  float magnitude() const { return std::sqrt(Dot(*this, *this)); }
+
+  static constexpr Vector3 zero() { return {}; }
+  static constexpr Vector3 one() { return {1, 1, 1}; }
+  static constexpr Vector3 up() { return {0, 1, 0}; }
+  static constexpr Vector3 forward() { return {0, 0, 1}; }
+  static constexpr Vector3 right() { return {1, 0, 0}; }
+};
+
+struct Quaternion {
+  float x = 0, y = 0, z = 0, w = 1;
+
+  constexpr Quaternion() = default;
+  constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+  static constexpr Quaternion identity() { return {}; }
+
+  // Rotation of `degrees` around a unit `axis`.
+  static Quaternion AngleAxis(float degrees, Vector3 axis) {
+    const float half = degrees * 3.14159265358979f / 360.0f;
+    const float s = std::sin(half);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
+  }
+  constexpr Quaternion Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions
+
+  friend constexpr Quaternion operator*(Quaternion a, Quaternion b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+  }
+  friend constexpr Vector3 operator*(Quaternion q, Vector3 v) {
+    const Vector3 u{q.x, q.y, q.z};
+    const Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * q.w + Vector3::Cross(u, t);
+  }
+  friend constexpr bool operator==(Quaternion, Quaternion) = default;
+};
+
+}  // namespace Engine

@@ -1,0 +1,292 @@
+#include "engine/Routine.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/detail/Core.h"
+#include "engine/detail/Scheduler.h"
+
+namespace Engine {
+namespace {
+
+// Never restarts: a handle kept from an earlier world reads as ended.
+uint64_t g_lastRoutineId = 0;
+
+constexpr double EPSILON = 1e-9;
+
+std::string Describe(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown exception";
+  }
+}
+
+}  // namespace
+
+detail::RoutineAwait RoutinePromise::await_transform(RoutineHandle handle) {
+  if (handle.id == id) {
+    Log::Error("a routine cannot wait for itself");
+    return detail::RoutineAwait(this, true);
+  }
+  if (!detail::RoutineRunning(handle.id)) return detail::RoutineAwait(this, true);
+  pending = Wait(Wait::Kind::Routine);
+  pending.target_ = handle.id;
+  return detail::RoutineAwait(this, false);
+}
+
+detail::RoutineAwait RoutinePromise::await_transform(AsyncOperation operation) {
+  if (operation.isDone()) return detail::RoutineAwait(this, true);
+  pending = Wait(Wait::Kind::Operation);
+  pending.target_ = operation.id();
+  return detail::RoutineAwait(this, false);
+}
+
+namespace detail {
+
+bool RoutineRunning(uint64_t id) {
+  auto* core = CurrentCore();
+  return id && core && core->routines.Running(id);
+}
+
+Scheduler::~Scheduler() = default;
+
+Scheduler::Entry* Scheduler::Find(uint64_t id) const {
+  auto it = byId_.find(id);
+  return it == byId_.end() ? nullptr : it->second.get();
+}
+
+bool Scheduler::Running(uint64_t id) const {
+  const Entry* entry = Find(id);
+  return entry && entry->state != State::Done;
+}
+
+Scheduler::Entry* Scheduler::Register(Component* host, Routine::Handle frame, uint64_t parent) {
+  auto owned = std::make_unique<Entry>();
+  Entry* entry = owned.get();
+  entry->id = ++g_lastRoutineId;
+  entry->host = host;
+  entry->frame = frame;
+  entry->parent = parent;
+  frame.promise().id = entry->id;
+  host->routines_.push_back(entry->id);
+  order_.push_back(entry);
+  byId_.emplace(entry->id, std::move(owned));
+  ++live_;
+  return entry;
+}
+
+RoutineHandle Scheduler::Start(Component* host, Routine routine) {
+  Entry* entry = Register(host, routine.Release(), 0);
+  const RoutineHandle handle{entry->id};
+  Run(entry);
+  return handle;
+}
+
+// The one resume site. Hand-overs that happen at once (a nested routine starting, a routine ending
+// and its parent going on) loop here instead of recursing, so chains of any length use no stack.
+void Scheduler::Run(Entry* first) {
+  ++depth_;
+  Entry* current = first;
+  while (current) {
+    current = Resume(current);
+    if (!current && depth_ == 1) {
+      while (!ready_.empty() && !current) {
+        Entry* candidate = Find(ready_.front());
+        ready_.pop_front();
+        if (candidate && candidate->state == State::Suspended && !candidate->stopRequested) current = candidate;
+      }
+    }
+  }
+  --depth_;
+}
+
+Scheduler::Entry* Scheduler::Resume(Entry* entry) {
+  RoutinePromise& promise = entry->frame.promise();
+  entry->state = State::Running;
+  ++core_.dispatchDepth;
+  entry->frame.resume();
+  --core_.dispatchDepth;
+  entry->state = State::Suspended;
+
+  if (entry->frame.done()) {
+    std::exception_ptr error = std::exchange(promise.error, nullptr);
+    return Finish(entry, error ? End::Failed : End::Completed, error);
+  }
+  if (entry->stopRequested) return Finish(entry, End::Stopped, nullptr);
+
+  entry->wait = std::move(promise.pending);
+  promise.pending = Wait(Wait::Kind::None);
+  entry->setFrame = core_.clock.frame;
+  entry->setPass = pass_;
+  switch (entry->wait.kind_) {
+    case Wait::Kind::Nested: {
+      Entry* nested = Register(entry->host, std::exchange(promise.nested, {}), entry->id);
+      entry->nested = nested->id;
+      return nested;
+    }
+    case Wait::Kind::Routine: {
+      Entry* target = Find(entry->wait.target_);
+      if (!target || target->state == State::Done) return entry;
+      target->waiters.push_back(entry->id);
+      return nullptr;
+    }
+    case Wait::Kind::ScaledSeconds: entry->target = core_.clock.time + entry->wait.seconds_; return nullptr;
+    case Wait::Kind::RealSeconds: entry->target = core_.clock.Realtime() + entry->wait.seconds_; return nullptr;
+    case Wait::Kind::None:
+      Log::Error("a routine on " + entry->host->typeName() + " awaited nothing; it goes on next frame");
+      entry->wait = NextFrame();
+      return nullptr;
+    default: return nullptr;
+  }
+}
+
+// Ends a routine that is not running: frees its frame, wakes whoever waits for it. Returns the parent
+// to resume at once when called from a resume.
+Scheduler::Entry* Scheduler::Finish(Entry* entry, End end, std::exception_ptr error) {
+  entry->state = State::Done;
+  --live_;
+  ++ended_;
+  Routine::Handle frame = std::exchange(entry->frame, {});
+  auto& hosted = entry->host->routines_;  // the newest ends first in a nested chain
+  if (auto it = std::find(hosted.rbegin(), hosted.rend(), entry->id); it != hosted.rend()) hosted.erase(std::next(it).base());
+
+  std::vector<uint64_t> waiters = std::move(entry->waiters);
+  std::sort(waiters.begin(), waiters.end());  // start order
+  for (uint64_t waiter : waiters) ready_.push_back(waiter);
+
+  // Local destructors may call back into the engine; this entry already reads as ended.
+  if (frame) frame.destroy();
+
+  Entry* parent = entry->parent ? Find(entry->parent) : nullptr;
+  if (parent && (parent->state != State::Suspended || parent->nested != entry->id)) parent = nullptr;
+  if (parent) {
+    parent->nested = 0;
+    if (end == End::Failed) parent->frame.promise().nestedError = error;
+    if (end == End::Stopped) {
+      // Stopped on its own: the parent goes on at the next chance instead of hanging.
+      if (!parent->stopRequested) ready_.push_back(parent->id);
+      return nullptr;
+    }
+    return parent;
+  }
+  if (end == End::Failed) {
+    Log::Error("routine on " + entry->host->typeName() + " ('" + entry->host->name() + "') failed: " + Describe(error));
+  }
+  return nullptr;
+}
+
+void Scheduler::StopOne(Entry* entry) {
+  if (entry->state == State::Done) return;
+  if (entry->state == State::Running) {
+    entry->stopRequested = true;  // freed when it next suspends
+    return;
+  }
+  Finish(entry, End::Stopped, nullptr);
+}
+
+void Scheduler::Stop(uint64_t id) {
+  Entry* entry = Find(id);
+  if (!entry || entry->state == State::Done) return;
+  // A nested chain stops from the innermost routine out.
+  std::vector<Entry*> chain;
+  for (Entry* e = entry; e; e = e->nested ? Find(e->nested) : nullptr) chain.push_back(e);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) StopOne(*it);
+}
+
+void Scheduler::StopHost(Component* host) {
+  if (host->routines_.empty()) return;
+  std::vector<uint64_t> ids = host->routines_;
+  for (uint64_t id : ids) Stop(id);
+}
+
+void Scheduler::DrainReady() {
+  if (depth_ != 0) return;
+  while (!ready_.empty()) {
+    Entry* entry = Find(ready_.front());
+    ready_.pop_front();
+    if (entry && entry->state == State::Suspended && !entry->stopRequested) Run(entry);
+  }
+}
+
+bool Scheduler::Due(Entry* entry, Pass pass, std::exception_ptr& error) {
+  const Wait& wait = entry->wait;
+  switch (pass) {
+    case Pass::PhysicsStep: return wait.kind_ == Wait::Kind::PhysicsStep && entry->setPass < pass_;
+    case Pass::EndOfFrame: return wait.kind_ == Wait::Kind::EndOfFrame && entry->setPass < pass_;
+    case Pass::Frame: break;
+  }
+  if (entry->setFrame >= core_.clock.frame) return false;
+  switch (wait.kind_) {
+    case Wait::Kind::NextFrame: return true;
+    case Wait::Kind::ScaledSeconds: return core_.clock.time + EPSILON >= entry->target;
+    case Wait::Kind::RealSeconds: return core_.clock.Realtime() + EPSILON >= entry->target;
+    case Wait::Kind::WhileSet: return !wait.flag_ || !wait.flag_->load(std::memory_order_acquire);
+    case Wait::Kind::Operation: return core_.OperationDone(wait.target_);
+    case Wait::Kind::Until:
+    case Wait::Kind::While: {
+      bool result = false;
+      ++core_.dispatchDepth;
+      try {
+        result = wait.predicate_ && wait.predicate_();
+      } catch (...) {
+        error = std::current_exception();
+      }
+      --core_.dispatchDepth;
+      return wait.kind_ == Wait::Kind::Until ? result : !result;
+    }
+    default: return false;
+  }
+}
+
+void Scheduler::RunPass(Pass pass) {
+  ++pass_;
+  DrainReady();
+  const size_t count = order_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Entry* entry = order_[i];
+    if (entry->state != State::Suspended || entry->stopRequested) continue;
+    std::exception_ptr error;
+    const bool due = Due(entry, pass, error);
+    if (error) {
+      if (entry->state == State::Suspended) {
+        if (Entry* parent = Finish(entry, End::Failed, error)) Run(parent);
+      }
+      continue;
+    }
+    // The predicate may have stopped it.
+    if (due && entry->state == State::Suspended && !entry->stopRequested) Run(entry);
+  }
+  DrainReady();
+}
+
+void Scheduler::ResumeFrame() { RunPass(Pass::Frame); }
+void Scheduler::ResumePhysicsStep() { RunPass(Pass::PhysicsStep); }
+void Scheduler::ResumeEndOfFrame() { RunPass(Pass::EndOfFrame); }
+
+void Scheduler::Compact() {
+  if (ended_ == 0) return;
+  std::erase_if(order_, [](const Entry* e) { return e->state == State::Done; });
+  for (auto it = byId_.begin(); it != byId_.end();) {
+    if (it->second->state == State::Done) {
+      it = byId_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  ended_ = 0;
+}
+
+void Scheduler::StopAll() {
+  for (size_t i = 0; i < order_.size(); ++i) {
+    if (order_[i]->state != State::Done) Stop(order_[i]->id);
+  }
+  ready_.clear();
+  Compact();
+}
+
+}  // namespace detail
+}  // namespace Engine

@@ -1,0 +1,50 @@
+#pragma once
+// Every scene object's first component: the parent/child hierarchy and a local position, rotation
+// and scale. World values compose the parents' (scale applied component-wise, no shear).
+#include <string_view>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+namespace Engine {
+
+class Transform final : public Component {
+ public:
+  Transform* parent() const;
+  // Reparents (null makes it a root). Activity follows the new parent at once (hooks run). A child
+  // shares its root's survive-scene-load fate. Refused (logged) when it would make a cycle.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;  // null when out of range
+  Transform* root() const;
+  bool IsChildOf(const Transform* ancestor) const;  // true for itself too
+  // Direct child by name; "a/b" walks down.
+  Transform* Find(std::string_view path) const;
+
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 value) { localPosition_ = value; }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion value) { localRotation_ = value; }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 value) { localScale_ = value; }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 value);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion value);
+  Vector3 lossyScale() const;
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+
+ private:
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+};
+
+}  // namespace Engine
