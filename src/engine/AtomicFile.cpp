@@ -1,6 +1,7 @@
 #include "engine/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -35,12 +36,16 @@ int Fsync(int fd) {
 }
 
 WriteResult WriteVia(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp,
-                     int openFlags) {
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | openFlags, 0666);
+                     int openFlags, Access access) {
+  const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | openFlags, mode);
   if (fd < 0) return {Failure("cannot create", temp, errno)};
 
   std::string error;
-  if (!WriteAll(fd, bytes)) {
+  // A leftover temporary file keeps its own mode through O_TRUNC: narrow it before writing.
+  if (access == Access::OwnerOnly && ::fchmod(fd, mode) != 0) {
+    error = Failure("cannot restrict", temp, errno);
+  } else if (!WriteAll(fd, bytes)) {
     error = Failure("cannot write", temp, errno);
   } else if (Fsync(fd) != 0) {
     error = Failure("cannot flush", temp, errno);
@@ -66,15 +71,16 @@ WriteResult WriteVia(const std::filesystem::path& target, std::string_view bytes
 
 }  // namespace
 
-WriteResult Write(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp) {
-  return WriteVia(target, bytes, temp, O_TRUNC);
+WriteResult Write(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp,
+                  Access access) {
+  return WriteVia(target, bytes, temp, O_TRUNC, access);
 }
 
-WriteResult Write(const std::filesystem::path& target, std::string_view bytes) {
+WriteResult Write(const std::filesystem::path& target, std::string_view bytes, Access access) {
   static std::atomic<unsigned long> counter{0};
   std::filesystem::path temp = target;
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-  return WriteVia(target, bytes, temp, O_EXCL);
+  return WriteVia(target, bytes, temp, O_EXCL, access);
 }
 
 }  // namespace Engine::AtomicFile

@@ -13,12 +13,17 @@ struct WriteResult {
   bool ok() const { return error.empty(); }
 };
 
+// Who may read the new file. OwnerOnly gives mode 0600 from the first byte on, also when a leftover
+// temporary file had a wider mode; Shared is 0666 less the umask.
+enum class Access { Shared, OwnerOnly };
+
 // Writes through `temp`, which the caller owns (a leftover from an earlier crash is overwritten).
 // The temporary file is removed when the write fails before the rename.
-WriteResult Write(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp);
+WriteResult Write(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp,
+                  Access access = Access::Shared);
 
 // Writes through a temporary name unique to this process and call, so writers on several threads
 // never share one.
-WriteResult Write(const std::filesystem::path& target, std::string_view bytes);
+WriteResult Write(const std::filesystem::path& target, std::string_view bytes, Access access = Access::Shared);
 
 }  // namespace Engine::AtomicFile

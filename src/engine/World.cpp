@@ -1,5 +1,7 @@
 #include "engine/World.h"
 
+#include "engine/PlayerPrefs.h"
+
 #include <stdexcept>
 
 #include "engine/Application.h"
@@ -203,6 +205,8 @@ void Core::QuitNow() {
   }
   DestroyAll();
   Free();
+  // The engine keeps what the game stored in the preference store when it shuts down.
+  PlayerPrefs::Save();
   quit = true;
 }
 
