@@ -33,6 +33,7 @@ const char* Usage() {
          "  --frames N          quit after N frames (default: run until SIGINT/SIGTERM)\n"
          "  --data-dir DIR      keep save data in DIR\n"
          "  --seed N            seed the engine's random generator\n"
+         "  --fixed-clock       step fixed 1/60 s frames as fast as possible\n"
          "  --online            allow network traffic (off by default)\n"
          "  --ntp HOST[:PORT]   network-time server (with --online)\n"
          "  --backend URL       back-end base address (with --online)\n"
@@ -55,6 +56,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
     std::string_view v;
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--fixed-clock") {
+      o.fixedClock = true;
     } else if (arg == "--online") {
       o.online = true;
     } else if (arg == "--frames") {

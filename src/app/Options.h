@@ -15,6 +15,7 @@ struct Options {
   std::optional<int64_t> frames;  // quit after this many frames; run until a signal when absent
   std::string dataDir;            // empty: the default data folder
   std::optional<uint32_t> seed;
+  bool fixedClock = false;        // fixed 1/60 s frames without waiting, instead of the real clock
   bool online = false;            // without it nothing leaves the machine
   std::optional<NtpHost> ntp;     // only honoured with --online
   std::string backend;            // only honoured with --online

@@ -1,11 +1,30 @@
-#include <cstdio>
+#include <atomic>
+#include <iostream>
 
+#include "app/Game.h"
+#include "app/Options.h"
 #include "core/Register.h"
 #include "engine/Register.h"
 
-int main() {
+int main(int argc, char** argv) {
+  auto parsed = Swervix::App::ParseOptions(argc, argv);
+  if (!parsed.error.empty()) {
+    std::cerr << "swervix: " << parsed.error << "\n" << Swervix::App::Usage();
+    return 2;
+  }
+  if (parsed.options.help) {
+    std::cout << Swervix::App::Usage();
+    return 0;
+  }
+
   Engine::Register();
   Swervix::Register();
-  std::puts("swervix: started");
-  return 0;
+  Swervix::App::RegisterScenes();
+
+  static std::atomic<bool> stop{false};
+  Swervix::App::InstallStopSignals(stop);
+  Swervix::App::RunContext context;
+  context.stop = &stop;
+  context.out = &std::cout;
+  return Swervix::App::RunGame(parsed.options, context);
 }
