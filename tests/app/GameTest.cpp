@@ -16,13 +16,14 @@ namespace {
 
 bool g_quitHookRan = false;
 int g_frames = 0;
+int g_signalAtFrame = 0;  // 0: never
 
 // Stores a value, then signals the process as a user's Ctrl-C would.
 class SignalProbe : public Engine::Component {
  public:
   void Start() override { Engine::PlayerPrefs::SetInt("probe", 7); }
   void Update() override {
-    if (++g_frames == 3) std::raise(SIGINT);
+    if (++g_frames == g_signalAtFrame) std::raise(SIGINT);
   }
   void OnApplicationQuit() override { g_quitHookRan = true; }
 };
@@ -36,12 +37,14 @@ class GameTest : public SwervixTest::ScratchFolderTest {
     ScratchFolderTest::SetUp();
     g_quitHookRan = false;
     g_frames = 0;
+    g_signalAtFrame = 0;
   }
 };
 
 TEST_F(GameTest, SignalRunsTheQuitSequenceAndKeepsSaveData) {
   static std::atomic<bool> stop{false};
   Swervix::App::InstallStopSignals(stop);
+  g_signalAtFrame = 3;
   Swervix::App::Options options;
   options.dataDir = (folder() / "data").string();
   options.fixedClock = true;
