@@ -1,0 +1,623 @@
+#include "core/json/JsonCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace ZQCore::Json {
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+// One UTF-8 sequence at p (p < end): its code point, or kInvalid for an invalid one, whose length is
+// then its longest valid-looking prefix (at least one byte): each such run becomes one U+FFFD, the
+// way common decoders replace it.
+std::size_t DecodeUtf8(const unsigned char* p, const unsigned char* end, char32_t& cp) noexcept {
+  const unsigned lead = p[0];
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  std::size_t trail;
+  char32_t value;
+  unsigned lo = 0x80, hi = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trail = 1;
+    value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trail = 2;
+    value = lead & 0x0F;
+    if (lead == 0xE0) lo = 0xA0;       // overlong
+    else if (lead == 0xED) hi = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trail = 3;
+    value = lead & 0x07;
+    if (lead == 0xF0) lo = 0x90;       // overlong
+    else if (lead == 0xF4) hi = 0x8F;  // beyond U+10FFFF
+  } else {
+    cp = kInvalid;
+    return 1;
+  }
+  for (std::size_t i = 1; i <= trail; ++i) {
+    if (p + i >= end || p[i] < lo || p[i] > hi) {
+      cp = kInvalid;
+      return i;
+    }
+    lo = 0x80;
+    hi = 0xBF;
+    value = (value << 6) | (p[i] & 0x3F);
+  }
+  cp = value;
+  return trail + 1;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    const char bytes[] = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 2);
+  } else if (cp < 0x10000) {
+    const char bytes[] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                          static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 3);
+  } else {
+    const char bytes[] = {static_cast<char>(0xF0 | (cp >> 18)), static_cast<char>(0x80 | ((cp >> 12) & 0x3F)),
+                          static_cast<char>(0x80 | ((cp >> 6) & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    out.append(bytes, 4);
+  }
+}
+
+// Character classes, one table lookup per byte on the hot paths.
+enum : std::uint8_t {
+  kBlank = 1,       // skipped before every token
+  kNumberChar = 2,  // part of a number's text
+  kStringStop = 4,  // ends a plain run inside a string: quote, backslash, non-ASCII
+  kWriteAsIs = 8,   // written without escaping
+};
+
+constexpr std::array<std::uint8_t, 256> MakeClasses() {
+  std::array<std::uint8_t, 256> classes{};
+  for (unsigned char c : {' ', '\t', '\n', '\r'}) classes[c] |= kBlank;
+  for (unsigned char c : std::string_view("0123456789+-.eE")) classes[c] |= kNumberChar;
+  classes['"'] |= kStringStop;
+  classes['\\'] |= kStringStop;
+  for (unsigned c = 0x80; c < 0x100; ++c) classes[c] |= kStringStop;
+  for (unsigned c = 0x20; c <= 0x7E; ++c) {
+    if (c != '"' && c != '\\') classes[c] |= kWriteAsIs;
+  }
+  return classes;
+}
+
+constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
+
+inline bool Is(unsigned char c, std::uint8_t cls) { return (kClasses[c] & cls) != 0; }
+
+// Eight bytes at a time: the first byte of p..end that is a quote, a backslash or non-ASCII, or
+// (writing) also a control character or 0x7F.
+template <bool Writing>
+const unsigned char* SkipPlain(const unsigned char* p, const unsigned char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  const std::uint8_t stop = Writing ? kWriteAsIs : kStringStop;
+  while (end - p >= 8) {
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    const std::uint64_t quote = x ^ (kOnes * '"');
+    const std::uint64_t backslash = x ^ (kOnes * '\\');
+    // A byte is flagged when it is zero in quote or backslash, or has its high bit set; borrows
+    // can only flag bytes above a flagged one, so the lowest flag is exact.
+    std::uint64_t flags = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | x;
+    if constexpr (Writing) {
+      // Below 0x20, and 0x7F.
+      flags |= (x - kOnes * 0x20) & ~x;
+      const std::uint64_t del = x ^ (kOnes * 0x7F);
+      flags |= (del - kOnes) & ~del;
+    }
+    flags &= kHighs;
+    if (flags != 0) return p + (std::countr_zero(flags) >> 3);
+    p += 8;
+  }
+  if constexpr (Writing) {
+    while (p < end && Is(*p, stop)) ++p;
+  } else {
+    while (p < end && !Is(*p, stop)) ++p;
+  }
+  return p;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The decimal exponent of the first significant digit of a float text; only its sign is used, to
+// tell an overflow from an underflow.
+long LeadingExponent(std::string_view text) {
+  const std::size_t e = text.find_first_of("eE");
+  const std::string_view mantissa = text.substr(0, e);
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = text.substr(e + 1);
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+      negative = digits[0] == '-';
+      digits.remove_prefix(1);
+    }
+    for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 100000L);
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  const long position = first < point ? static_cast<long>(point - first - 1) : -static_cast<long>(first - point);
+  return exponent + position;
+}
+
+// Lenient float text: an exponent in either case, a sign before or after the number.
+bool ParseFloat(std::string_view text, float& out) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  } else if (!text.empty() && (text.back() == '-' || text.back() == '+')) {
+    negative = text.back() == '-';
+    text.remove_suffix(1);
+  }
+  if (text.empty() || !(text[0] == '.' || (text[0] >= '0' && text[0] <= '9'))) return false;
+  float value = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ptr != text.data() + text.size()) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Too small reads as zero; too large does not parse.
+    if (LeadingExponent(text) >= 0) return false;
+    value = 0;
+  } else if (ec != std::errc()) {
+    return false;
+  }
+  out = negative ? -value : value;
+  return true;
+}
+
+// Integer text: an optional sign and digits, typed by its length as the codecs' number rules say.
+bool ParseInteger(std::string_view text, Value& out) {
+  const char* p = text.data();
+  const char* end = p + text.size();
+  bool negative = false;
+  if (*p == '-' || *p == '+') {
+    negative = *p == '-';
+    ++p;
+  }
+  if (p == end) return false;
+  std::uint64_t magnitude = 0;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - '0';
+    if (digit > 9) return false;
+    if (__builtin_mul_overflow(magnitude, 10u, &magnitude) || __builtin_add_overflow(magnitude, digit, &magnitude)) {
+      return false;
+    }
+  }
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  if (magnitude > limit) return false;
+  const std::int64_t value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  const std::size_t length = text.size();
+  if (length <= 9 || (length <= 11 && magnitude <= 2147483647u)) {
+    out = Value(static_cast<std::int32_t>(value));
+  } else {
+    out = Value(value);
+  }
+  return true;
+}
+
+class Reader {
+ public:
+  Reader(std::string_view text, ReadRules rules)
+      : p_(reinterpret_cast<const unsigned char*>(text.data())), end_(p_ + text.size()), rules_(rules) {}
+
+  bool ReadDocument(Value& root) {
+    // Members and elements of the open containers wait on two stacks and move into their container
+    // once it closes, at its final size. A container's own place is a null placeholder at the top of
+    // its parent's stack (or the root) until then.
+    struct Open {
+      bool table;
+      std::size_t start;  // first member or element of this container on its stack
+    };
+    std::vector<Open> open;
+    std::vector<Table::Entry> members;
+    std::vector<Value> elements;
+    std::string key;  // the member name awaiting its value
+    for (;;) {
+      // A value is due: read scalars straight into their place.
+      Value* slot = &root;
+      if (!open.empty()) {
+        slot = open.back().table ? &members.emplace_back(std::move(key), Value()).second : &elements.emplace_back();
+      }
+      SkipBlanks();
+      if (p_ == end_) return false;
+      switch (*p_) {
+        case '{':
+        case '[': {
+          if (open.size() == kMaxDepth) return false;
+          const bool table = *p_ == '{';
+          open.push_back(Open{table, table ? members.size() : elements.size()});
+          ++p_;
+          break;
+        }
+        case '"':
+          *slot = Value(std::string());
+          if (!ReadString(*slot->AsText())) return false;
+          break;
+        case 't':
+          if (!ReadWord("true")) return false;
+          *slot = Value(true);
+          break;
+        case 'f':
+          if (!ReadWord("false")) return false;
+          *slot = Value(false);
+          break;
+        case 'n':
+          if (!ReadWord("null")) return false;
+          break;
+        default:
+          if (*p_ != '-' && (*p_ < '0' || *p_ > '9')) return false;
+          if (!ReadNumber(*slot)) return false;
+          break;
+      }
+      // Close every container that ends here, until the next value is due.
+      for (;;) {
+        if (open.empty()) return true;
+        const Open inner = open.back();
+        // Commas are optional and may repeat or trail.
+        for (;;) {
+          SkipBlanks();
+          if (p_ == end_) return false;
+          if (*p_ != ',') break;
+          ++p_;
+        }
+        if (*p_ == (inner.table ? '}' : ']')) {
+          ++p_;
+          Value container = inner.table ? Value(Table()) : Value(List());
+          if (inner.table) {
+            // A repeated key gets the last value in its first place.
+            container.AsTable()->SetAll(
+                std::make_move_iterator(members.begin() + static_cast<std::ptrdiff_t>(inner.start)),
+                std::make_move_iterator(members.end()));
+            members.resize(inner.start);
+          } else {
+            container.AsList()->assign(
+                std::make_move_iterator(elements.begin() + static_cast<std::ptrdiff_t>(inner.start)),
+                std::make_move_iterator(elements.end()));
+            elements.resize(inner.start);
+          }
+          open.pop_back();
+          Value& placeholder =
+              open.empty() ? root : open.back().table ? members.back().second : elements.back();
+          placeholder = std::move(container);
+          continue;
+        }
+        if (inner.table) {
+          if (*p_ != '"') return false;
+          key.clear();
+          if (!ReadString(key)) return false;
+          SkipBlanks();
+          if (p_ == end_ || *p_ != ':') return false;
+          ++p_;
+        }
+        break;
+      }
+    }
+  }
+
+ private:
+  void SkipBlanks() {
+    while (p_ < end_ && Is(*p_, kBlank)) ++p_;
+  }
+
+  bool ReadWord(std::string_view word) {
+    if (static_cast<std::size_t>(end_ - p_) < word.size() || std::memcmp(p_, word.data(), word.size()) != 0) {
+      return false;
+    }
+    p_ += word.size();
+    return true;
+  }
+
+  bool ReadNumber(Value& out) {
+    const unsigned char* start = p_;
+    bool hasPoint = false, hasLowerE = false;
+    while (p_ < end_ && Is(*p_, kNumberChar)) {
+      hasPoint |= *p_ == '.';
+      hasLowerE |= *p_ == 'e';
+      ++p_;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
+    if (hasPoint || (hasLowerE && rules_.lowerCaseExponentIsFloat)) {
+      float value;
+      if (!ParseFloat(text, value)) return false;
+      out = Value(value);
+      return true;
+    }
+    return ParseInteger(text, out);
+  }
+
+  bool ReadHex4(char32_t& unit) {
+    if (end_ - p_ < 4) return false;
+    unit = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int digit = HexDigit(static_cast<char>(p_[i]));
+      if (digit < 0) return false;
+      unit = (unit << 4) | static_cast<char32_t>(digit);
+    }
+    p_ += 4;
+    return true;
+  }
+
+  // p_ is at the opening quote.
+  bool ReadString(std::string& out) {
+    ++p_;
+    for (;;) {
+      const unsigned char* run = p_;
+      p_ = SkipPlain<false>(p_, end_);
+      out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p_ - run));
+      if (p_ == end_) return false;
+      const unsigned char c = *p_;
+      if (c == '"') {
+        ++p_;
+        return true;
+      }
+      if (c >= 0x80) {
+        char32_t cp;
+        const std::size_t length = DecodeUtf8(p_, end_, cp);
+        if (cp == kInvalid) {
+          AppendUtf8(out, kReplacement);
+        } else {
+          out.append(reinterpret_cast<const char*>(p_), length);
+        }
+        p_ += length;
+        continue;
+      }
+      // A backslash.
+      if (++p_ == end_) return false;
+      const unsigned char e = *p_++;
+      switch (e) {
+        case '"':
+        case '\\':
+        case '/': out.push_back(static_cast<char>(e)); break;
+        case 'b': out.push_back('\b'); break;
+        case 'f': out.push_back('\f'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case 't': out.push_back('\t'); break;
+        case 'u': {
+          char32_t unit;
+          if (!ReadHex4(unit)) return false;
+          if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+          if (unit >= 0xD800 && unit <= 0xDBFF) {
+            char32_t low;
+            if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+            p_ += 2;
+            if (!ReadHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+          }
+          AppendUtf8(out, unit);
+          break;
+        }
+        default:
+          // Any other escaped character is dropped, a multi-byte one whole.
+          if (e >= 0x80) {
+            char32_t cp;
+            p_ += DecodeUtf8(p_ - 1, end_, cp) - 1;
+          }
+          break;
+      }
+    }
+  }
+
+  const unsigned char* p_;
+  const unsigned char* end_;
+  ReadRules rules_;
+};
+
+// ---- Writing ----
+
+class Writer {
+ public:
+  Writer() { out_.reserve(2000); }
+
+  std::string Take() { return std::move(out_); }
+
+  void Write(const Value& value, std::size_t level, bool indented) {
+    switch (value.kind()) {
+      case Kind::Null: out_ += "null"; break;
+      case Kind::Bool: out_ += *value.AsBool() ? "true" : "false"; break;
+      case Kind::Int: WriteInteger(*value.AsInt()); break;
+      case Kind::Long: {
+        // Below 10^15 the 15-digit form is the integer itself.
+        const std::int64_t v = *value.AsLong();
+        if (v > -1'000'000'000'000'000 && v < 1'000'000'000'000'000) {
+          WriteInteger(v);
+        } else {
+          WriteDouble(static_cast<double>(v));
+        }
+        break;
+      }
+      case Kind::Float: WriteDouble(static_cast<double>(*value.AsFloat())); break;
+      case Kind::Double: WriteDouble(*value.AsDouble()); break;
+      case Kind::Text: WriteText(*value.AsText()); break;
+      case Kind::List: {
+        out_.push_back('[');
+        bool first = true;
+        for (const Value& element : *value.AsList()) {
+          if (!first) out_ += ", ";
+          first = false;
+          Write(element, level + 1, false);
+        }
+        out_.push_back(']');
+        break;
+      }
+      case Kind::Table:
+        if (indented) {
+          WriteIndentedTable(*value.AsTable(), level);
+        } else {
+          WriteCompactTable(*value.AsTable(), level);
+        }
+        break;
+    }
+  }
+
+ private:
+  void WriteCompactTable(const Table& table, std::size_t level) {
+    out_.push_back('{');
+    bool first = true;
+    for (const Table::Entry& entry : table) {
+      if (!first) out_ += ", ";
+      first = false;
+      WriteText(entry.first);
+      out_.push_back(':');
+      Write(entry.second, level + 1, false);
+    }
+    out_.push_back('}');
+  }
+
+  void WriteIndentedTable(const Table& table, std::size_t level) {
+    // Sorted by UTF-16 code units, so the order does not depend on how the text is stored.
+    std::vector<std::pair<std::u16string, const Table::Entry*>> sorted;
+    sorted.reserve(table.size());
+    for (const Table::Entry& entry : table) sorted.emplace_back(Utf16(entry.first), &entry);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    out_ += "{\n";
+    bool first = true;
+    for (const auto& [key, entry] : sorted) {
+      if (!first) out_ += ",\n";
+      first = false;
+      out_.append(3 * (level + 1), ' ');
+      WriteText(entry->first);
+      out_ += ": ";
+      Write(entry->second, level + 1, true);
+    }
+    out_.push_back('\n');
+    out_.append(3 * level, ' ');
+    out_.push_back('}');
+  }
+
+  static std::u16string Utf16(std::string_view text) {
+    std::u16string units;
+    units.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+      char32_t cp;
+      p += DecodeUtf8(p, end, cp);
+      if (cp == kInvalid) {
+        units.push_back(static_cast<char16_t>(kReplacement));
+      } else if (cp >= 0x10000) {
+        units.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+        units.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+      } else {
+        units.push_back(static_cast<char16_t>(cp));
+      }
+    }
+    return units;
+  }
+
+  template <typename Int>
+  void WriteInteger(Int v) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    out_.append(buffer, result.ptr);
+  }
+
+  // General format with at most 15 significant digits, "E" exponents of at least two digits.
+  void WriteDouble(double v) {
+    if (!std::isfinite(v)) {
+      // NaN and the infinities have no JSON form; null keeps the rest of the document readable.
+      out_ += "null";
+      return;
+    }
+    if (v == 0) {
+      out_.push_back('0');
+      return;
+    }
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+    for (char* c = buffer; c < result.ptr; ++c) {
+      if (*c == 'e') *c = 'E';
+    }
+    out_.append(buffer, result.ptr);
+  }
+
+  void WriteUnit(char32_t unit) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const char escape[] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
+                           kHex[unit & 0xF]};
+    out_.append(escape, sizeof escape);
+  }
+
+  void WriteText(std::string_view text) {
+    out_.push_back('"');
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+      const unsigned char* run = p;
+      p = SkipPlain<true>(p, end);
+      out_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+      if (p == end) break;
+      switch (*p) {
+        case '"': out_ += "\\\""; ++p; continue;
+        case '\\': out_ += "\\\\"; ++p; continue;
+        case '\b': out_ += "\\b"; ++p; continue;
+        case '\f': out_ += "\\f"; ++p; continue;
+        case '\n': out_ += "\\n"; ++p; continue;
+        case '\r': out_ += "\\r"; ++p; continue;
+        case '\t': out_ += "\\t"; ++p; continue;
+        default: break;
+      }
+      char32_t cp;
+      p += DecodeUtf8(p, end, cp);
+      if (cp == kInvalid) {
+        WriteUnit(kReplacement);
+      } else if (cp >= 0x10000) {
+        WriteUnit(0xD800 + ((cp - 0x10000) >> 10));
+        WriteUnit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      } else {
+        WriteUnit(cp);
+      }
+    }
+    out_.push_back('"');
+  }
+
+  std::string out_;
+};
+
+}  // namespace
+
+Value Decode(std::string_view text, ReadRules rules, bool& success) {
+  Value root;
+  Reader reader(text, rules);
+  success = reader.ReadDocument(root);
+  if (!success) return Value();
+  return root;
+}
+
+std::string AsciiText(std::span<const std::uint8_t> bytes) {
+  std::string text(bytes.size(), '\0');
+  std::transform(bytes.begin(), bytes.end(), text.begin(),
+                 [](std::uint8_t b) { return b > 127 ? '?' : static_cast<char>(b); });
+  return text;
+}
+
+std::string Encode(const Value& value, bool indented) {
+  Writer writer;
+  writer.Write(value, 0, indented);
+  return writer.Take();
+}
+
+}  // namespace ZQCore::Json

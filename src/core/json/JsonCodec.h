@@ -1,0 +1,64 @@
+#pragma once
+// The one JSON reader and writer behind JsonSerializer and JSON. The two differ only in the read rules
+// below and in which writer forms they expose. Stateless: safe on any thread.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/json/Value.h"
+
+namespace ZQCore::Json {
+
+struct ReadRules {
+  // Whether a number with a lower-case "e" and no "." reads as a float (otherwise integer rules apply
+  // and the exponent fails the decode).
+  bool lowerCaseExponentIsFloat;
+};
+
+inline constexpr ReadRules kSerializerRules{false};
+inline constexpr ReadRules kLegacyRules{true};
+
+// Containers nested deeper than this fail the decode.
+inline constexpr std::size_t kMaxDepth = 512;
+
+// The first complete value of text (what follows it is ignored). On malformed text: null, success false.
+Value Decode(std::string_view text, ReadRules rules, bool& success);
+
+// Bytes as 7-bit text: every byte above 127 becomes "?".
+std::string AsciiText(std::span<const std::uint8_t> bytes);
+
+// Compact: members in table order, ", " between members and elements. Indented: tables one member a
+// line, keys sorted by UTF-16 code units, lists compact. Never fails: text that is not valid UTF-8
+// is written with \ufffd for each bad sequence, and a NaN or infinite number as null.
+std::string Encode(const Value& value, bool indented);
+
+// The decode operations both codecs offer; a null text reads as null with success.
+template <ReadRules Rules>
+class Decoding {
+ public:
+  Decoding() = delete;
+
+  static Value JsonDecode(std::string_view text) {
+    bool success = false;
+    return Decode(text, Rules, success);
+  }
+  static Value JsonDecode(std::string_view text, bool& success) { return Decode(text, Rules, success); }
+  static Value JsonDecode(const char* text) {
+    bool success = false;
+    return JsonDecode(text, success);
+  }
+  static Value JsonDecode(const char* text, bool& success) {
+    if (text == nullptr) {
+      success = true;
+      return Value();
+    }
+    return Decode(std::string_view(text), Rules, success);
+  }
+  static Value JsonDecode(std::span<const std::uint8_t> bytes) {
+    bool success = false;
+    return Decode(AsciiText(bytes), Rules, success);
+  }
+};
+
+}  // namespace ZQCore::Json

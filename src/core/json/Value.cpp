@@ -1,0 +1,284 @@
+#include "core/json/Value.h"
+
+#include <algorithm>
+#include <bit>
+#include <functional>
+
+namespace ZQCore::Json {
+
+namespace {
+
+constinit const Value kNull;
+
+std::uint32_t HashKey(std::string_view key) noexcept {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(key));
+}
+
+}  // namespace
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return "bool";
+    case Kind::Int: return "int";
+    case Kind::Long: return "long";
+    case Kind::Float: return "float";
+    case Kind::Double: return "double";
+    case Kind::Text: return "text";
+    case Kind::List: return "list";
+    case Kind::Table: return "table";
+  }
+  return "?";
+}
+
+// ---- Value ----
+
+Value::Value(const char* text) : kind_(Kind::Text) { new (&text_) std::string(text ? text : ""); }
+
+Value::Value(std::string_view text) : kind_(Kind::Text) { new (&text_) std::string(text); }
+
+Value::Value(List list) : kind_(Kind::List) { list_ = new List(std::move(list)); }
+
+Value::Value(Table table) : kind_(Kind::Table) { table_ = new Table(std::move(table)); }
+
+Value::Value(const Value& other) : kind_(Kind::Null) { CopyFrom(other); }
+
+Value& Value::operator=(const Value& other) {
+  if (this != &other) {
+    // Copy first: other may live inside this value.
+    Value copy(other);
+    Destroy();
+    MoveFrom(copy);
+  }
+  return *this;
+}
+
+Value& Value::MoveAssignSlow(Value& other) noexcept {
+  if (this != &other) {
+    // other may live inside this value, so take it out before destroying this one.
+    Value taken(std::move(other));
+    Destroy();
+    MoveFrom(taken);
+  }
+  return *this;
+}
+
+void Value::Destroy() noexcept {
+  switch (kind_) {
+    case Kind::Text: text_.~basic_string(); break;
+    case Kind::List: delete list_; break;
+    case Kind::Table: delete table_; break;
+    default: break;
+  }
+  kind_ = Kind::Null;
+}
+
+void Value::MoveFrom(Value& other) noexcept {
+  kind_ = other.kind_;
+  switch (kind_) {
+    case Kind::Null: break;
+    case Kind::Bool: bool_ = other.bool_; break;
+    case Kind::Int: int_ = other.int_; break;
+    case Kind::Long: long_ = other.long_; break;
+    case Kind::Float: float_ = other.float_; break;
+    case Kind::Double: double_ = other.double_; break;
+    case Kind::Text:
+      new (&text_) std::string(std::move(other.text_));
+      other.text_.~basic_string();
+      break;
+    case Kind::List: list_ = other.list_; break;
+    case Kind::Table: table_ = other.table_; break;
+  }
+  other.kind_ = Kind::Null;
+}
+
+void Value::CopyFrom(const Value& other) {
+  switch (other.kind_) {
+    case Kind::Null: break;
+    case Kind::Bool: bool_ = other.bool_; break;
+    case Kind::Int: int_ = other.int_; break;
+    case Kind::Long: long_ = other.long_; break;
+    case Kind::Float: float_ = other.float_; break;
+    case Kind::Double: double_ = other.double_; break;
+    case Kind::Text: new (&text_) std::string(other.text_); break;
+    case Kind::List: list_ = new List(*other.list_); break;
+    case Kind::Table: table_ = new Table(*other.table_); break;
+  }
+  kind_ = other.kind_;
+}
+
+std::optional<bool> Value::AsBool() const noexcept {
+  if (kind_ == Kind::Bool) return bool_;
+  return std::nullopt;
+}
+
+std::optional<std::int32_t> Value::AsInt() const noexcept {
+  if (kind_ == Kind::Int) return int_;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> Value::AsLong() const noexcept {
+  if (kind_ == Kind::Long) return long_;
+  return std::nullopt;
+}
+
+std::optional<float> Value::AsFloat() const noexcept {
+  if (kind_ == Kind::Float) return float_;
+  return std::nullopt;
+}
+
+std::optional<double> Value::AsDouble() const noexcept {
+  if (kind_ == Kind::Double) return double_;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> Value::AsInteger() const noexcept {
+  if (kind_ == Kind::Int) return int_;
+  if (kind_ == Kind::Long) return long_;
+  return std::nullopt;
+}
+
+std::optional<double> Value::AsNumber() const noexcept {
+  switch (kind_) {
+    case Kind::Int: return int_;
+    case Kind::Long: return static_cast<double>(long_);
+    case Kind::Float: return float_;
+    case Kind::Double: return double_;
+    default: return std::nullopt;
+  }
+}
+
+const Value* Value::Find(std::string_view key) const noexcept {
+  return kind_ == Kind::Table ? table_->Find(key) : nullptr;
+}
+
+Value* Value::Find(std::string_view key) noexcept { return kind_ == Kind::Table ? table_->Find(key) : nullptr; }
+
+const Value& Value::operator[](std::string_view key) const noexcept {
+  const Value* found = Find(key);
+  return found ? *found : kNull;
+}
+
+const Value& Value::operator[](std::size_t index) const noexcept {
+  if (kind_ == Kind::List && index < list_->size()) return (*list_)[index];
+  return kNull;
+}
+
+bool operator==(const Value& a, const Value& b) noexcept {
+  if (a.kind_ != b.kind_) return false;
+  switch (a.kind_) {
+    case Kind::Null: return true;
+    case Kind::Bool: return a.bool_ == b.bool_;
+    case Kind::Int: return a.int_ == b.int_;
+    case Kind::Long: return a.long_ == b.long_;
+    case Kind::Float: return a.float_ == b.float_;
+    case Kind::Double: return a.double_ == b.double_;
+    case Kind::Text: return a.text_ == b.text_;
+    case Kind::List: return *a.list_ == *b.list_;
+    case Kind::Table: return *a.table_ == *b.table_;
+  }
+  return false;
+}
+
+// ---- Table ----
+
+Table::Table(std::initializer_list<Entry> entries) {
+  SetAll(entries.begin(), entries.end());
+}
+
+std::size_t Table::Locate(std::string_view key, std::uint32_t hash) const noexcept {
+  if (index_.empty()) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].first == key) return i;
+    }
+    return entries_.size();
+  }
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = index_[i];
+    if (slot.position == 0) return entries_.size();
+    if (slot.hash == hash && entries_[slot.position - 1].first == key) return slot.position - 1;
+  }
+}
+
+const Value* Table::Find(std::string_view key) const noexcept {
+  const std::size_t at = Locate(key, index_.empty() ? 0 : HashKey(key));
+  return at < entries_.size() ? &entries_[at].second : nullptr;
+}
+
+Value* Table::Find(std::string_view key) noexcept {
+  return const_cast<Value*>(static_cast<const Table&>(*this).Find(key));
+}
+
+void Table::IndexInsert(std::uint32_t hash, std::size_t position) noexcept {
+  const std::size_t mask = index_.size() - 1;
+  std::size_t i = hash & mask;
+  while (index_[i].position != 0) i = (i + 1) & mask;
+  index_[i] = Slot{hash, static_cast<std::uint32_t>(position + 1)};
+}
+
+void Table::RebuildIndex(std::size_t capacity) {
+  capacity = std::max(capacity, entries_.size());
+  if (capacity < kIndexFrom) {
+    index_.clear();
+    index_.shrink_to_fit();
+    return;
+  }
+  // At most half full keeps probe runs short.
+  index_.assign(std::bit_ceil(capacity * 2 + 2), Slot{0, 0});
+  for (std::size_t i = 0; i < entries_.size(); ++i) IndexInsert(HashKey(entries_[i].first), i);
+}
+
+Value& Table::Set(std::string key, Value value) { return Put(std::move(key), std::move(value)); }
+
+Value& Table::Put(std::string&& key, Value&& value) {
+  const std::uint32_t hash = index_.empty() ? 0 : HashKey(key);
+  const std::size_t at = Locate(key, hash);
+  if (at < entries_.size()) {
+    entries_[at].second = std::move(value);
+    return entries_[at].second;
+  }
+  entries_.emplace_back(std::move(key), std::move(value));
+  if (index_.empty()) {
+    if (entries_.size() >= kIndexFrom) RebuildIndex();
+  } else if (entries_.size() * 2 + 2 > index_.size()) {
+    RebuildIndex();
+  } else {
+    IndexInsert(hash, entries_.size() - 1);
+  }
+  return entries_.back().second;
+}
+
+Value& Table::operator[](std::string_view key) {
+  if (Value* found = Find(key)) return *found;
+  return Set(std::string(key), Value());
+}
+
+bool Table::Remove(std::string_view key) {
+  const std::size_t at = Locate(key, index_.empty() ? 0 : HashKey(key));
+  if (at >= entries_.size()) return false;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+  RebuildIndex();
+  return true;
+}
+
+void Table::Reserve(std::size_t count) {
+  entries_.reserve(count);
+  if (count >= kIndexFrom && index_.size() < count * 2 + 2) RebuildIndex(count);
+}
+
+void Table::Clear() noexcept {
+  entries_.clear();
+  index_.clear();
+}
+
+bool operator==(const Table& a, const Table& b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (const Table::Entry& entry : a.entries_) {
+    const Value* other = b.Find(entry.first);
+    if (!other || !(*other == entry.second)) return false;
+  }
+  return true;
+}
+
+}  // namespace ZQCore::Json

@@ -1,0 +1,213 @@
+#pragma once
+// The decoded-value model shared by the SDK: what the JSON readers produce and the writers take, and
+// what save data, settings, records and analytics payloads are built from.
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace ZQCore::Json {
+
+class Value;
+class Table;
+using List = std::vector<Value>;
+
+enum class Kind : std::uint8_t { Null, Bool, Int, Long, Float, Double, Text, List, Table };
+
+const char* KindName(Kind kind);
+
+namespace Detail {
+template <typename T>
+concept CharType = std::same_as<T, char> || std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
+                   std::same_as<T, char16_t> || std::same_as<T, char32_t>;
+// Integers that become numbers (8-bit ones included); characters and bool are kept out so that 'a'
+// or a pointer never turns into a number by accident.
+template <typename T>
+concept Integer = std::is_integral_v<T> && !std::same_as<T, bool> && !CharType<T>;
+}  // namespace Detail
+
+// One value: null, bool, 32/64-bit integer, 32/64-bit float, UTF-8 text, list or table. Containers are
+// held by pointer so that moving a value is cheap; copying is deep. Accessors answer "absent or of
+// another kind" with nullptr / nullopt and never throw.
+class Value {
+ public:
+  constexpr Value() noexcept : kind_(Kind::Null), long_(0) {}
+  constexpr Value(std::nullptr_t) noexcept : kind_(Kind::Null), long_(0) {}
+  template <std::same_as<bool> B>
+  Value(B b) noexcept : kind_(Kind::Bool) {
+    bool_ = b;
+  }
+  // Signed integers up to 32 bits are Int, 64-bit ones Long. Unsigned ones take the smallest kind that
+  // holds them exactly; beyond that they are stored as Double, which is how the writer treats all numbers.
+  template <Detail::Integer T>
+  Value(T v) noexcept {
+    if constexpr (std::is_signed_v<T> && sizeof(T) <= 4) {
+      kind_ = Kind::Int;
+      int_ = static_cast<std::int32_t>(v);
+    } else if constexpr (std::is_signed_v<T>) {
+      kind_ = Kind::Long;
+      long_ = static_cast<std::int64_t>(v);
+    } else if constexpr (sizeof(T) < 4) {
+      kind_ = Kind::Int;
+      int_ = static_cast<std::int32_t>(v);
+    } else if constexpr (sizeof(T) == 4) {
+      kind_ = Kind::Long;
+      long_ = static_cast<std::int64_t>(v);
+    } else {
+      kind_ = Kind::Double;
+      double_ = static_cast<double>(v);
+    }
+  }
+  Value(float v) noexcept : kind_(Kind::Float) { float_ = v; }
+  Value(double v) noexcept : kind_(Kind::Double) { double_ = v; }
+  Value(const char* text);
+  Value(std::string_view text);
+  Value(std::string text) noexcept : kind_(Kind::Text) { new (&text_) std::string(std::move(text)); }
+  Value(List list);
+  Value(Table table);
+
+  Value(const Value& other);
+  Value(Value&& other) noexcept { MoveFrom(other); }
+  Value& operator=(const Value& other);
+  Value& operator=(Value&& other) noexcept {
+    if (kind_ < Kind::Text) {
+      // Nothing to free, and other cannot live inside a scalar.
+      MoveFrom(other);
+      return *this;
+    }
+    return MoveAssignSlow(other);
+  }
+  ~Value() {
+    if (kind_ >= Kind::Text) Destroy();
+  }
+
+  Kind kind() const noexcept { return kind_; }
+  bool IsNull() const noexcept { return kind_ == Kind::Null; }
+  bool IsBool() const noexcept { return kind_ == Kind::Bool; }
+  bool IsText() const noexcept { return kind_ == Kind::Text; }
+  bool IsList() const noexcept { return kind_ == Kind::List; }
+  bool IsTable() const noexcept { return kind_ == Kind::Table; }
+  bool IsNumber() const noexcept { return kind_ >= Kind::Int && kind_ <= Kind::Double; }
+
+  // Exact kind only.
+  std::optional<bool> AsBool() const noexcept;
+  std::optional<std::int32_t> AsInt() const noexcept;
+  std::optional<std::int64_t> AsLong() const noexcept;
+  std::optional<float> AsFloat() const noexcept;
+  std::optional<double> AsDouble() const noexcept;
+  // Int or Long, widened.
+  std::optional<std::int64_t> AsInteger() const noexcept;
+  // Any number kind, as the writer sees it.
+  std::optional<double> AsNumber() const noexcept;
+  const std::string* AsText() const noexcept { return kind_ == Kind::Text ? &text_ : nullptr; }
+  std::string* AsText() noexcept { return kind_ == Kind::Text ? &text_ : nullptr; }
+  const List* AsList() const noexcept { return kind_ == Kind::List ? list_ : nullptr; }
+  List* AsList() noexcept { return kind_ == Kind::List ? list_ : nullptr; }
+  const Table* AsTable() const noexcept { return kind_ == Kind::Table ? table_ : nullptr; }
+  Table* AsTable() noexcept { return kind_ == Kind::Table ? table_ : nullptr; }
+
+  // Member of a table value; nullptr when this is no table or has no such key.
+  const Value* Find(std::string_view key) const noexcept;
+  Value* Find(std::string_view key) noexcept;
+  // Chained reads: a missing member, a missing element or a wrong kind reads as a null value.
+  const Value& operator[](std::string_view key) const noexcept;
+  const Value& operator[](std::size_t index) const noexcept;
+
+  friend bool operator==(const Value& a, const Value& b) noexcept;
+
+ private:
+  friend class Table;
+  void Destroy() noexcept;
+  void MoveFrom(Value& other) noexcept;
+  void CopyFrom(const Value& other);
+  Value& MoveAssignSlow(Value& other) noexcept;
+
+  Kind kind_;
+  union {
+    bool bool_;
+    std::int32_t int_;
+    std::int64_t long_;
+    float float_;
+    double double_;
+    std::string text_;
+    List* list_;
+    Table* table_;
+  };
+};
+
+// String keys to values in insertion order. Setting a key that is already there replaces its value in
+// place, so a repeated key keeps the last value where the first one stood. Large tables keep a hash
+// index beside the entries; it is updated on every change, so const lookups never write and a table
+// may be read from several threads at once.
+class Table {
+ public:
+  using Entry = std::pair<std::string, Value>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  Table() noexcept = default;
+  Table(std::initializer_list<Entry> entries);
+  Table(const Table&) = default;
+  Table(Table&&) noexcept = default;
+  Table& operator=(const Table&) = default;
+  Table& operator=(Table&&) noexcept = default;
+
+  std::size_t size() const noexcept { return entries_.size(); }
+  bool empty() const noexcept { return entries_.empty(); }
+  const_iterator begin() const noexcept { return entries_.begin(); }
+  const_iterator end() const noexcept { return entries_.end(); }
+  const Entry& EntryAt(std::size_t position) const { return entries_[position]; }
+
+  const Value* Find(std::string_view key) const noexcept;
+  Value* Find(std::string_view key) noexcept;
+  bool Contains(std::string_view key) const noexcept { return Find(key) != nullptr; }
+
+  // Sets key to value (replacing in place when present) and returns the stored value.
+  Value& Set(std::string key, Value value);
+  // The value under key, created as null when absent.
+  Value& operator[](std::string_view key);
+  // Sets every entry in order, as Set does one by one.
+  template <std::input_iterator It>
+  void SetAll(It first, It last) {
+    if constexpr (std::sized_sentinel_for<It, It>) Reserve(size() + static_cast<std::size_t>(last - first));
+    for (; first != last; ++first) {
+      if constexpr (std::is_rvalue_reference_v<std::iter_reference_t<It>>) {
+        Entry&& entry = *first;
+        Put(std::move(entry.first), std::move(entry.second));
+      } else {
+        const Entry& entry = *first;
+        Put(std::string(entry.first), Value(entry.second));
+      }
+    }
+  }
+  bool Remove(std::string_view key);
+  void Clear() noexcept;
+  void Reserve(std::size_t count);
+
+  // Equal when both hold the same keys with equal values; order plays no part.
+  friend bool operator==(const Table& a, const Table& b) noexcept;
+
+ private:
+  // Below this size a linear scan beats hashing.
+  static constexpr std::size_t kIndexFrom = 12;
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t position;  // entry position + 1; 0 marks an empty slot
+  };
+  Value& Put(std::string&& key, Value&& value);
+  std::size_t Locate(std::string_view key, std::uint32_t hash) const noexcept;
+  void IndexInsert(std::uint32_t hash, std::size_t position) noexcept;
+  void RebuildIndex(std::size_t capacity = 0);
+
+  std::vector<Entry> entries_;
+  std::vector<Slot> index_;  // empty while the table is small
+};
+
+}  // namespace ZQCore::Json

@@ -1,0 +1,132 @@
+// The type registry (Part 2.121): first registration wins, unknown types, reverse lookup, and the
+// mapping tables that registration builds.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeindex>
+
+#include "common/TestWorld.h"
+#include "server/ObjectMapping.h"
+#include "server/ServerObjectFactory.h"
+#include "server/TestRecords.h"
+
+using ZQServer::Server::ServerObjectFactory;
+using ZQServer::Server::ServerObjectMappings;
+using namespace ServerTest;
+
+namespace {
+
+class ObjectFactory : public ::testing::Test {
+ protected:
+  Engine::Testing::World world;
+};
+
+template <class T>
+std::type_index Type() {
+  return std::type_index(typeid(T));
+}
+
+TEST_F(ObjectFactory, StartsEmpty) {
+  EXPECT_EQ(ServerObjectFactory::CreateInstance("bank"), nullptr);
+  EXPECT_EQ(ServerObjectFactory::GetObjectType<Bank>(), std::nullopt);
+  EXPECT_FALSE(ServerObjectMappings::HasTable(Type<Bank>()));
+}
+
+TEST_F(ObjectFactory, CreatesNewEmptyRecordsOfTheRegisteredClass) {
+  ServerObjectFactory::RegisterType<Bank>("bank");
+  const auto first = ServerObjectFactory::CreateInstance("bank");
+  const auto second = ServerObjectFactory::CreateInstance("bank");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  const auto* bank = dynamic_cast<const Bank*>(first.get());
+  ASSERT_NE(bank, nullptr);
+  EXPECT_TRUE(bank->balances.empty());
+  EXPECT_EQ(bank->objectID, "");
+  EXPECT_FALSE(bank->IsPopulated());
+
+  // A record made by the registry reads its data as the reply decoder does.
+  std::shared_ptr<ServerObjectBase> record = first;
+  record->ParseResponse(Data(R"({"object_id": "b", "object_type": "bank", "balances": {"coins": 12}})"), true);
+  EXPECT_EQ(record->GetObjectID(), "b");
+  EXPECT_EQ(bank->balances, (Dictionary<std::int32_t>{{"coins", 12}}));
+}
+
+TEST_F(ObjectFactory, TheFirstRegistrationOfAKeyWins) {
+  ServerObjectFactory::RegisterType<Bank>("bank");
+  ServerObjectFactory::RegisterType<OtherBank>("bank");
+  EXPECT_NE(dynamic_cast<Bank*>(ServerObjectFactory::CreateInstance("bank").get()), nullptr);
+  EXPECT_EQ(ServerObjectFactory::GetRegisteredType("bank"), Type<Bank>());
+  EXPECT_EQ(ServerObjectFactory::GetObjectType<OtherBank>(), std::nullopt);
+  EXPECT_EQ(ServerObjectFactory::GetObjectType<Bank>(), "bank");
+  // The ignored registration built nothing.
+  EXPECT_FALSE(ServerObjectMappings::HasTable(Type<OtherBank>()));
+}
+
+TEST_F(ObjectFactory, EmptyAndUnknownTypesAnswerNone) {
+  ServerObjectFactory::RegisterType<Bank>("bank");
+  EXPECT_EQ(ServerObjectFactory::CreateInstance(""), nullptr);
+  EXPECT_EQ(ServerObjectFactory::CreateInstance("never_registered"), nullptr);
+  EXPECT_EQ(ServerObjectFactory::CreateInstance("Bank"), nullptr);
+  EXPECT_EQ(ServerObjectFactory::GetRegisteredType(""), std::nullopt);
+  EXPECT_EQ(ServerObjectFactory::GetRegisteredType("never_registered"), std::nullopt);
+  // An empty object type is never registered.
+  ServerObjectFactory::RegisterType<Note>("");
+  EXPECT_EQ(ServerObjectFactory::CreateInstance(""), nullptr);
+  EXPECT_EQ(ServerObjectFactory::GetObjectType<Note>(), std::nullopt);
+}
+
+TEST_F(ObjectFactory, ReverseLookupAnswersTheFirstKeyInRegistrationOrder) {
+  ServerObjectFactory::RegisterType<Note>("note");
+  ServerObjectFactory::RegisterType<Bank>("base_inventory");
+  ServerObjectFactory::RegisterType<Bank>("bank");
+  EXPECT_EQ(ServerObjectFactory::GetObjectType<Bank>(), "base_inventory");
+  EXPECT_EQ(ServerObjectFactory::GetObjectType(typeid(Note)), "note");
+  EXPECT_EQ(ServerObjectFactory::GetObjectType<Unregistered>(), std::nullopt);
+  // A subclass of a registered class is a class of its own.
+  EXPECT_EQ(ServerObjectFactory::GetObjectType<SubNote>(), std::nullopt);
+  // Both keys create the class.
+  EXPECT_NE(dynamic_cast<Bank*>(ServerObjectFactory::CreateInstance("bank").get()), nullptr);
+  EXPECT_NE(dynamic_cast<Bank*>(ServerObjectFactory::CreateInstance("base_inventory").get()), nullptr);
+}
+
+TEST_F(ObjectFactory, RegistrationBuildsTheTablesOfTheClassAndEveryClassNestedInIt) {
+  for (std::type_index type : {Type<Shop>(), Type<DeepLeaf>(), Type<GridLeaf>(), Type<Middle>(), Type<InnerLeaf>()}) {
+    EXPECT_FALSE(ServerObjectMappings::HasTable(type)) << type.name();
+  }
+  ServerObjectFactory::RegisterType<Shop>("shop");
+  for (std::type_index type : {Type<Shop>(), Type<DeepLeaf>(), Type<GridLeaf>(), Type<Middle>(), Type<InnerLeaf>()}) {
+    EXPECT_TRUE(ServerObjectMappings::HasTable(type)) << type.name();
+  }
+  EXPECT_EQ(ServerObjectMappings::GetKeys(Type<Shop>()),
+            (std::vector<std::string>{"object_id", "object_type", "deleted_on", "created_on", "updated_on", "deep", "grid",
+                                      "middle", "size"}));
+  EXPECT_EQ(ServerObjectMappings::GetKeys(Type<DeepLeaf>()), (std::vector<std::string>{"code"}));
+  EXPECT_EQ(ServerObjectMappings::GetKeys(Type<InnerLeaf>()), (std::vector<std::string>{"weight"}));
+  EXPECT_EQ(ServerObjectMappings::GetKeys(Type<Middle>()), (std::vector<std::string>{"leaf", "next"}));
+
+  // The deep kinds read through those tables.
+  auto shop = ServerObjectFactory::CreateInstance("shop");
+  shop->ParseResponse(Data(R"({"deep": {"a": [{"code": "c1"}, {"code": "c2"}]}, "grid": [[{"x": 1}], []],
+                              "middle": {"leaf": {"weight": 0.5}, "next": {"next": {"leaf": {"weight": 2}}}}})"),
+                      true);
+  const auto& s = dynamic_cast<Shop&>(*shop);
+  ASSERT_TRUE(s.deep.Find("a"));
+  ASSERT_EQ((*s.deep.Find("a"))->size(), 2u);
+  EXPECT_EQ((**s.deep.Find("a"))[1]->code, "c2");
+  ASSERT_TRUE(s.grid);
+  EXPECT_EQ((*s.grid)[0]->at(0)->x, 1);
+  EXPECT_FALSE((*s.grid)[1]);
+  EXPECT_EQ(s.middle->leaf->weight, 0.5f);
+  EXPECT_EQ(s.middle->next->next->leaf->weight, 2.0f);
+  EXPECT_FALSE(s.middle->next->leaf);
+}
+
+TEST_F(ObjectFactory, SharedRegistrationsRunAndMayRunTwice) {
+  ZQServer::Server::RegisterSharedServerObjects();
+  ZQServer::Server::RegisterSharedServerObjects();
+  EXPECT_EQ(ServerObjectFactory::CreateInstance(""), nullptr);
+}
+
+}  // namespace
