@@ -1,5 +1,5 @@
 #pragma once
-// The key-to-field mapping of the server object model (Part 2.120): the value types that record
+// The key-to-field mapping of the server object model: the value types that record
 // fields use, one mapping table per concrete record class, and the static registry of those tables.
 // A record class declares its table once, in AddMappings, with member pointers; the table keeps a
 // type-erased accessor per key, so reading and writing walk the entries and never look fields up
@@ -113,7 +113,7 @@ class Dictionary {
 
 namespace ZQServer::Server {
 
-// The kind of a mapped field, as Part 2.120 names them (plus 64-bit floats).
+// The kind of a mapped field (plus 64-bit floats).
 enum class FieldKind : std::uint8_t { Text, Bool, Int, Long, Float, Double, RawTable, Record, Array, Dictionary };
 
 const char* FieldKindName(FieldKind kind);

@@ -1,5 +1,5 @@
 #pragma once
-// The base of every back-end record (Part 2.120). A record class holds plain fields and declares in
+// The base of every back-end record. A record class holds plain fields and declares in
 // AddMappings, once per class, which JSON key fills which field and whether it may be uploaded:
 //
 //   class Currency : public ServerObjectDocument {

@@ -1,5 +1,5 @@
 #pragma once
-// A record with an identity on the back end (Part 2.120): the five identity keys and the date-based
+// A record with an identity on the back end: the five identity keys and the date-based
 // replacement rule of the object cache.
 #include <cstdint>
 #include <string>
@@ -11,7 +11,7 @@ namespace ZQServer::Requests {
 class ServerObjectDocument : public ServerObjectBase {
  public:
   std::string objectID;
-  // The registry key of the record's class (Part 2.121).
+  // The registry key of the record's class.
   std::string objectType;
   std::int64_t deletedOn = 0;
   std::int64_t createdOn = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The type registry (Part 2.121): object type -> record class, and back. Replies and cache files
+// The type registry: object type -> record class, and back. Replies and cache files
 // make records only through it, so an unregistered class is never produced from either. Filled once
 // in the back-end client's start-up, first with the game's documents, then with the shared ones
 // (RegisterSharedServerObjects); read-only afterwards. Main thread only; test worlds reset it.
@@ -46,7 +46,7 @@ class ServerObjectFactory {
   static void Register(std::string objectType, std::type_index type, Creator creator);
 };
 
-// The SDK's shared registrations (Part 2.121, rows 4 to 24), in the table's order; the back-end
+// The SDK's shared registrations, in their fixed order; the back-end
 // client runs them after the game's own.
 void RegisterSharedServerObjects();
 

@@ -1,4 +1,4 @@
-// The type registry (Part 2.121): first registration wins, unknown types, reverse lookup, and the
+// The type registry: first registration wins, unknown types, reverse lookup, and the
 // mapping tables that registration builds.
 #include <gtest/gtest.h>
 

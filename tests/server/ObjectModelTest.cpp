@@ -1,4 +1,4 @@
-// The server object model (Part 2.120): conversions, reading, merging, writing, Clone, the partial
+// The server object model: conversions, reading, merging, writing, Clone, the partial
 // read and the replacement rule, on the small record classes of TestRecords.h.
 #include <gtest/gtest.h>
 
