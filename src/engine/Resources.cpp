@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/Application.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace Engine::Resources {
@@ -66,21 +67,8 @@ std::optional<fs::path> FindFile(const fs::path& parent, std::string_view name) 
 std::optional<std::string> ReadWhole(std::string_view path) {
   const auto file = Resolve(path);
   if (!file) return std::nullopt;
-  std::FILE* in = std::fopen(file->c_str(), "rb");
-  if (!in) {
-    Log::Warning("Resources: cannot open " + file->string());
-    return std::nullopt;
-  }
-  std::string bytes;
-  char buffer[16384];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) {
-    Log::Warning("Resources: cannot read " + file->string());
-    return std::nullopt;
-  }
+  auto bytes = Files::ReadAll(*file);
+  if (!bytes) Log::Warning("Resources: cannot read " + file->string());
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 // Store file, little-endian:
@@ -164,18 +165,6 @@ void KeepAside(const fs::path& file, const std::string& reason, std::string_view
   Log::Error(head + " and could not be kept aside" + (ec ? ": " + ec.message() : std::string()) + "; starting empty");
 }
 
-std::optional<std::string> ReadWhole(const fs::path& file) {
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return std::nullopt;
-  std::string bytes;
-  char buffer[16384];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) return std::nullopt;
-  return bytes;
-}
 
 }  // namespace
 
@@ -183,7 +172,7 @@ Table Load(const fs::path& file, const Format& format) {
   std::error_code ec;
   if (!fs::exists(file, ec) && !ec) return {};  // first run
 
-  auto bytes = ReadWhole(file);
+  auto bytes = Files::ReadAll(file);
   if (!bytes) {
     KeepAside(file, "cannot read", format.owner);
     return {};

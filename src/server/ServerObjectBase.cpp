@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "core/json/JsonCodec.h"
 #include "core/utils/JSON.h"
 
 namespace ZQServer::Requests {
@@ -47,28 +48,6 @@ bool ParseIntegerText(std::string_view text, Int& out) {
   return true;
 }
 
-// The decimal exponent of the first significant digit of a validated decimal text, or 0 without one.
-long LeadingExponent(std::string_view text) {
-  const std::size_t e = text.find_first_of("eE");
-  const std::string_view mantissa = text.substr(0, e);
-  long exponent = 0;
-  if (e != std::string_view::npos) {
-    std::string_view digits = text.substr(e + 1);
-    bool negative = false;
-    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
-      negative = digits[0] == '-';
-      digits.remove_prefix(1);
-    }
-    for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 100000L);
-    if (negative) exponent = -exponent;
-  }
-  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-  const std::size_t first = mantissa.find_first_of("123456789");
-  if (first == std::string_view::npos) return 0;
-  const long position = first < point ? static_cast<long>(point - first - 1) : -static_cast<long>(first - point);
-  return exponent + position;
-}
-
 // A decimal number in the invariant format: optional sign, digits with an optional "." and fraction,
 // an optional exponent, surrounding white space allowed. Too small reads as zero, too large fails.
 template <typename Float>
@@ -98,7 +77,7 @@ bool ParseDecimalText(std::string_view text, Float& out) {
   Float value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec == std::errc::result_out_of_range) {
-    if (LeadingExponent(text) >= 0) return false;
+    if (ZQCore::Json::LeadingDecimalExponent(text) >= 0) return false;
     value = 0;
   } else if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value)) {
     return false;

@@ -140,28 +140,6 @@ int HexDigit(char c) {
   return -1;
 }
 
-// The decimal exponent of the first significant digit of a float text; only its sign is used, to
-// tell an overflow from an underflow.
-long LeadingExponent(std::string_view text) {
-  const std::size_t e = text.find_first_of("eE");
-  const std::string_view mantissa = text.substr(0, e);
-  long exponent = 0;
-  if (e != std::string_view::npos) {
-    std::string_view digits = text.substr(e + 1);
-    bool negative = false;
-    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
-      negative = digits[0] == '-';
-      digits.remove_prefix(1);
-    }
-    for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 100000L);
-    if (negative) exponent = -exponent;
-  }
-  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-  const std::size_t first = mantissa.find_first_of("123456789");
-  if (first == std::string_view::npos) return 0;
-  const long position = first < point ? static_cast<long>(point - first - 1) : -static_cast<long>(first - point);
-  return exponent + position;
-}
 
 // Lenient float text: an exponent in either case, a sign before or after the number.
 bool ParseFloat(std::string_view text, float& out) {
@@ -179,7 +157,7 @@ bool ParseFloat(std::string_view text, float& out) {
   if (ptr != text.data() + text.size()) return false;
   if (ec == std::errc::result_out_of_range) {
     // Too small reads as zero; too large does not parse.
-    if (LeadingExponent(text) >= 0) return false;
+    if (LeadingDecimalExponent(text) >= 0) return false;
     value = 0;
   } else if (ec != std::errc()) {
     return false;
@@ -618,6 +596,27 @@ std::string Encode(const Value& value, bool indented) {
   Writer writer;
   writer.Write(value, 0, indented);
   return writer.Take();
+}
+
+long LeadingDecimalExponent(std::string_view text) {
+  const std::size_t e = text.find_first_of("eE");
+  const std::string_view mantissa = text.substr(0, e);
+  long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = text.substr(e + 1);
+    bool negative = false;
+    if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) {
+      negative = digits[0] == '-';
+      digits.remove_prefix(1);
+    }
+    for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 100000L);
+    if (negative) exponent = -exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return 0;
+  const long position = first < point ? static_cast<long>(point - first - 1) : -static_cast<long>(first - point);
+  return exponent + position;
 }
 
 }  // namespace ZQCore::Json

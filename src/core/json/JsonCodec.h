@@ -33,6 +33,10 @@ std::string AsciiText(std::span<const std::uint8_t> bytes);
 // is written with \ufffd for each bad sequence, and a NaN or infinite number as null.
 std::string Encode(const Value& value, bool indented);
 
+// The decimal exponent of the first significant digit of a decimal number text (0 without one). Its
+// sign tells a float text that is out of range by overflow (>= 0) from one that underflows (< 0).
+long LeadingDecimalExponent(std::string_view text);
+
 // The decode operations both codecs offer; a null text reads as null with success.
 template <ReadRules Rules>
 class Decoding {

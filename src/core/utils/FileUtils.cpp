@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/AtomicFile.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 namespace ZQCore::Utils {
@@ -11,18 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> ReadWhole(const fs::path& file) {
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return std::nullopt;
-  std::string bytes;
-  char buffer[16384];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) return std::nullopt;
-  return bytes;
-}
 
 FileWriteResult Failed(std::string error) {
   Engine::Log::Error(error);
@@ -38,7 +27,7 @@ std::optional<std::string> FileUtils::ReadTextFile(std::string_view sFileName) {
     file += ".txt";
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
   }
-  auto text = ReadWhole(file);
+  auto text = Engine::Files::ReadAll(file);
   if (text && text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
   return text;
 }
