@@ -1,0 +1,28 @@
+#pragma once
+// Base of the SDK's and the game's components: web-image downloads it started are cancelled when it
+// is destroyed, so their callbacks never reach a dead component.
+#include <string>
+#include <vector>
+
+#include "core/utils/WebImage.h"
+#include "engine/GameObject.h"
+
+namespace ZQCore::Utils {
+
+class BaseBehaviour : public Engine::Component {
+ public:
+  // An empty cancelKey still starts the download, but it cannot be cancelled.
+  void ImageRequest(const std::string& url, WebImage::SuccessCallback successCallback,
+                    WebImage::FailedCallback failedCallback, WebImage::ProgressCallback progressCallback,
+                    const std::string& cancelKey, float requestTimeout = WebImage::NO_TIMEOUT);
+  void CancelRequests();
+
+ protected:
+  // Derived components that override it call this one.
+  void OnDestroy() override;
+
+ private:
+  std::vector<std::string> m_imageRequests;
+};
+
+}  // namespace ZQCore::Utils
