@@ -3,6 +3,7 @@
 
 #include "app/Game.h"
 #include "app/Options.h"
+#include "app/Services.h"
 #include "core/Register.h"
 #include "engine/Register.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
 
   Engine::Register();
   Swervix::Register();
+  Swervix::App::RegisterServiceCreators();
   Swervix::App::RegisterScenes();
 
   static std::atomic<bool> stop{false};

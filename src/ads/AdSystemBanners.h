@@ -1,0 +1,19 @@
+#pragma once
+// The banner system. Its delegate (the ads scene interface) supplies its templates as paths;
+// an empty path switches the matching feature off.
+#include <string>
+
+#include "ads/AdSystemBase.h"
+
+namespace ZQAds::Ads {
+
+class AdSystemBanners : public AdSystemBase {
+ public:
+  class IDelegate {
+   public:
+    virtual ~IDelegate() = default;
+    virtual std::string GetBannerBackgroundPrefab() = 0;
+  };
+};
+
+}  // namespace ZQAds::Ads

@@ -1,0 +1,26 @@
+#include "analytics/UseStatsManager.h"
+
+#include "core/events/CoreEvents.h"
+#include "core/savedata/Buckets.h"
+#include "core/savedata/SaveDataManager.h"
+
+namespace ZQCore::Stats {
+
+using SaveData::BucketUseStats;
+
+void UseStatsManager::RecordANewPlay() {
+  if (m_saveDataManager) {
+    m_saveDataManager->SetInt(BucketUseStats::TOTAL_NUMBER_OF_PLAYS, GetTotalNumberOfPlays() + 1);
+  }
+  Events::CoreEvents::SendNewPlayRecordedEvent();
+}
+
+int UseStatsManager::GetNumberOfBoots() const { return Read(BucketUseStats::BOOT_COUNT); }
+int UseStatsManager::GetTotalNumberOfPlays() const { return Read(BucketUseStats::TOTAL_NUMBER_OF_PLAYS); }
+int UseStatsManager::GetNumberOfSessions() const { return Read(BucketUseStats::SESSION_COUNT); }
+
+int UseStatsManager::Read(const char* key) const {
+  return m_saveDataManager ? m_saveDataManager->GetInt(key, 0) : 0;
+}
+
+}  // namespace ZQCore::Stats

@@ -1,0 +1,17 @@
+#pragma once
+// What start-up calls on the use statistics; the facade hands the manager out as it is.
+namespace ZQCore::SaveData {
+class SaveDataManager;
+}
+
+namespace ZQCore::Services {
+
+class IUseStatsManager {
+ public:
+  virtual ~IUseStatsManager() = default;
+  virtual void Initialise(SaveData::SaveDataManager* saveDataManager) = 0;
+  virtual void DoOnApplicationPause(bool paused) = 0;
+  virtual void DoOnApplicationPauseCompleted(bool pause) = 0;
+};
+
+}  // namespace ZQCore::Services

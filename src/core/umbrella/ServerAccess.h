@@ -1,0 +1,42 @@
+#pragma once
+// The facade's back-end entry: the back-end client, the client A/B test system and the player handler.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/services/IClientABTestSystem.h"
+#include "core/services/IPlayerHandler.h"
+#include "core/services/IServer.h"
+#include "core/utils/TimeUtils.h"
+
+namespace ZQCore {
+
+class ServerAccess {
+ public:
+  // Returns the request key.
+  std::string AddRequest(ZQServer::Server::Request request, std::string groupId,
+                         ZQServer::Server::ErrorCallback errorCallback,
+                         ZQServer::Server::ResponseCallback finishedCallback,
+                         ZQServer::Server::ResponseCallback cacheCallback, int64_t cacheTimeout,
+                         float responseTimeout);
+  void WriteOutCache();
+  bool GetHasAuthPlayer();
+  std::string GetPlayerID();
+  std::string GetInstallID();
+  std::string GetPlatformID();
+  bool GetIsLiveEnvironment();
+  int64_t GetServerAdjustedEpochTimeMills();
+  Utils::DateTime GetServerAdjustedEpochDateTime();
+  std::optional<std::string> GetClientABGroupIDFromTestID(const std::string& testID);
+  std::optional<std::string> GetGameSegmentId();
+  std::optional<std::string> GetPlayerCountryCode();
+
+ private:
+  friend class Umbrella;
+
+  Services::IServer* m_server = nullptr;
+  Services::IClientABTestSystem* m_clientABTestSystem = nullptr;
+  Services::IPlayerHandler* m_playerHandler = nullptr;
+};
+
+}  // namespace ZQCore
