@@ -348,7 +348,9 @@ void Core::WakeAndEnable(const std::vector<GameObject*>& list, bool pendingOnly)
   for (GameObject* object : list) {
     if (object->destroying_ || !object->activeInHierarchy_) continue;
     for (Component* c : Snapshot(object->components_)) {
-      if (c->buildPending_ != pendingOnly) continue;
+      // An object switched on by a wake hook while a finished build is still waking its tree wakes
+      // now; only a build still in progress keeps its components for the build's own pass.
+      if (pendingOnly ? !c->buildPending_ : (c->buildPending_ && buildDepth > 0)) continue;
       Wake(c);
     }
   }
