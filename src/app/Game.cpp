@@ -6,6 +6,17 @@
 #include <ostream>
 #include <thread>
 
+#include "ads/AdsInterface.h"
+#include "analytics/GDPRInterface.h"
+#include "analytics/RatingInterface.h"
+#include "core/Bootstrap.h"
+#include "core/audio/AudioInterface.h"
+#include "core/events/CoreEvents.h"
+#include "core/interface/CoreInputInterface.h"
+#include "core/interface/CoreUIInterface.h"
+#include "core/interface/SaveDataInterface.h"
+#include "core/utils/NTPServerTimeManager.h"
+#include "economy/MarketInterface.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,11 +24,16 @@
 #include "engine/Scenes.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "frontend/GameCoreInterface.h"
+#include "settings/GameSettingsInterface.h"
+#include "settings/ServerInterface.h"
+#include "xpromo/CrossPromotionInterface.h"
 
 namespace Swervix::App {
 namespace {
 
 std::atomic<bool>* g_stopFlag = nullptr;
+std::ostream* g_out = nullptr;  // the running session's output
 
 extern "C" void OnStopSignal(int) {
   if (g_stopFlag) g_stopFlag->store(true);
@@ -27,6 +43,88 @@ constexpr double FIXED_FRAME = 1.0 / 60.0;
 
 void Say(const RunContext& context, const std::string& line) {
   if (context.out) *context.out << "swervix: " << line << std::endl;
+}
+
+void Report(const std::string& line) {
+  if (g_out) *g_out << "swervix: " << line << std::endl;
+}
+
+using ZQCore::Events::CoreEvents;
+
+// Prints what the services announce. It wakes with the first scene, ahead of the start-up component,
+// so it hears the events raised during start-up too.
+class BootReporter final : public Engine::Component {
+ protected:
+  void Awake() override {
+    DontDestroyOnLoad(this);
+    CoreEvents::OnSplashScreenCompleted.Add(this, &BootReporter::OnSplashScreenCompleted);
+    CoreEvents::lowPriorityOnApplicationPause.Add(this, &BootReporter::OnApplicationPauseCompleted);
+    CoreEvents::lowPriorityOnApplicationQuit.Add(this, &BootReporter::OnApplicationQuitCompleted);
+  }
+  void OnDestroy() override {
+    CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
+    CoreEvents::lowPriorityOnApplicationPause.Remove(this, &BootReporter::OnApplicationPauseCompleted);
+    CoreEvents::lowPriorityOnApplicationQuit.Remove(this, &BootReporter::OnApplicationQuitCompleted);
+  }
+
+ private:
+  void OnSplashScreenCompleted(bool comingFromSplash) {
+    Report(comingFromSplash ? "splash completed: boot events queue started"
+                            : "no splash screen: boot events queue started during start-up");
+  }
+  void OnApplicationPauseCompleted(bool pause) {
+    Report(pause ? "focus lost: pause sequence run, save data written" : "focus gained: resume sequence run");
+  }
+  void OnApplicationQuitCompleted() { Report("quit sequence run, save data written"); }
+};
+
+// Last in the start-up order, so it wakes only once every service exists.
+class StartUpCompleteReporter final : public Engine::Component {
+ protected:
+  void Awake() override { Report("start-up complete"); }
+};
+
+// The game adds no save buckets of its own yet.
+class GameSaveDataInterface final : public ZQCore::Interface::SaveDataInterface {
+ public:
+  void CreateProjectBuckets(std::vector<std::shared_ptr<ZQCore::SaveData::BucketBase>>& /*bucketsToAdd*/) override {}
+};
+
+// The first scene: the start-up object with the scene interface components the game sets.
+void BuildBootScene() {
+  Engine::GameObject::Create("BootReporter")->AddComponent<BootReporter>();
+  Engine::GameObject* startUpComplete = Engine::GameObject::Create("StartUpComplete");
+  startUpComplete->SetActive(false);
+  startUpComplete->AddComponent<StartUpCompleteReporter>();
+
+  Engine::GameObject* object = Engine::GameObject::Create("Bootstrap");
+  auto* coreUI = object->AddComponent<ZQCore::Interface::CoreUIInterface>();
+  auto* input = object->AddComponent<ZQCore::Interface::CoreInputInterface>();
+  auto* server = object->AddComponent<ZQGameSettings::Interface::ServerInterface>();
+  auto* saveData = object->AddComponent<GameSaveDataInterface>();
+  auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
+  auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
+  auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();
+  auto* gameSettings = object->AddComponent<ZQGameSettings::Interface::GameSettingsInterface>();
+  auto* rating = object->AddComponent<ZQRating::RatingInterface>();
+  auto* market = object->AddComponent<ZQMarket::MarketInterface>();
+  auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();
+  auto* gameCore = object->AddComponent<ZQGameCore::GameCoreInterface>();
+
+  auto* bootstrap = object->AddComponent<ZQCore::Bootstrap>();
+  bootstrap->m_coreUIInterface = coreUI;
+  bootstrap->m_inputInterface = input;
+  bootstrap->m_serverInterface = server;
+  bootstrap->m_saveDataInterface = saveData;
+  bootstrap->m_adsInterface = ads;
+  bootstrap->m_audioInterface = audio;
+  bootstrap->m_gdprInterface = gdpr;
+  bootstrap->m_gameSettingsInterface = gameSettings;
+  bootstrap->m_ratingInterface = rating;
+  bootstrap->m_marketInterface = market;
+  bootstrap->m_crossPromotionInterface = crossPromotion;
+  bootstrap->m_gameCoreInterface = gameCore;
+  bootstrap->m_sceneExecutionOrder = {startUpComplete};
 }
 
 bool PrepareDataFolder(const Options& options, const RunContext& context) {
@@ -53,7 +151,7 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
 }  // namespace
 
 void RegisterScenes() {
-  Engine::Scenes::Register("Boot", [] { Engine::GameObject::Create("Boot"); });
+  Engine::Scenes::Register("Boot", &BuildBootScene);
 }
 
 void InstallStopSignals(std::atomic<bool>& flag) {
@@ -74,11 +172,19 @@ int RunGame(const Options& options, const RunContext& context) {
   Engine::WorldOptions worldOptions;
   worldOptions.clock = options.fixedClock ? Engine::ClockSource::Manual : Engine::ClockSource::System;
   int exitCode = 0;
+  struct Output {
+    explicit Output(std::ostream* out) { g_out = out; }
+    ~Output() { g_out = nullptr; }
+  } output(context.out);
   {
     Engine::World world(worldOptions);
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
+    if (options.online && options.ntp) {
+      ZQCore::Utils::NTPServerTimeManager::SetServer(options.ntp->host);
+      ZQCore::Utils::NTPServerTimeManager::SetServerPort(options.ntp->port);
+    }
 
     if (!Engine::Scenes::Has(context.firstScene)) {
       Say(context, "no scene named " + context.firstScene);

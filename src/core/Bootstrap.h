@@ -1,0 +1,179 @@
+#pragma once
+// The start-up component. It sits on a scene object of the first scene beside the scene interface
+// components the game supplies. When the first copy wakes it creates every SDK service once, in a
+// fixed order (later services read facade entries that earlier ones registered), registers them in
+// the facade, wires the direct links and activates the game's listed scene objects. It then survives
+// scene loads and turns focus changes and quit into the ordered pause, resume and quit sequences.
+// Any later copy destroys its own scene object. Main thread only.
+#include <memory>
+#include <vector>
+
+#include "ads/AdsInterface.h"
+#include "analytics/GDPRInterface.h"
+#include "analytics/RatingInterface.h"
+#include "core/audio/AudioInterface.h"
+#include "core/interface/CoreInputInterface.h"
+#include "core/interface/CoreUIInterface.h"
+#include "core/interface/SaveDataInterface.h"
+#include "economy/MarketInterface.h"
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "frontend/GameCoreInterface.h"
+#include "settings/GameSettingsInterface.h"
+#include "settings/ServerInterface.h"
+#include "xpromo/CrossPromotionInterface.h"
+
+namespace ZQAudio {
+class AudioManager;
+}
+namespace ZQGameCore::LoadGame {
+class ZQLoadManager;
+}
+namespace ZQHaptics::Haptics {
+class HapticsManager;
+}
+namespace ZQLocalisation::Localisation {
+class TextManager;
+}
+
+namespace ZQCore {
+
+class CoreUI;
+class EventsQueue;
+class SplashScreenInterface;
+
+namespace Huq {
+class HuqManager;
+}
+namespace IDFA {
+class ZQIDFAManager;
+}
+namespace Input {
+class ZQInputController;
+}
+namespace Network {
+class NetworkSettingsManager;
+}
+namespace SaveData {
+class SaveDataManager;
+}
+namespace Utils {
+class AppDelegateLoudspeaker;
+class DeviceSettingsManager;
+class LocalPushNotificationManager;
+class NTPServerTimeManager;
+}  // namespace Utils
+namespace WebResources {
+class WebResourcesManager;
+}
+namespace Services {
+class IAdsManager;
+class IAnalyticsManager;
+class IAttributionManager;
+class IBaseBank;
+class IClientABTestSystem;
+class ICrossPromotionDisplay;
+class ICrossPromotionManager;
+class IFacebookManager;
+class IFirebaseManager;
+class IGDPRManager;
+class IGameSettingsManager;
+class IMarketManager;
+class IPlayerHandler;
+class IProgressManager;
+class IRatingsManager;
+class IServer;
+class IUseStatsManager;
+class IXPromoManager;
+}  // namespace Services
+
+class Bootstrap final : public Engine::Component {
+ public:
+  // Preference-store key: 1 once external-storage permission was asked for.
+  static constexpr const char* PERMISSIONS_ASKED = "permissions_asked";
+  static constexpr const char* STORAGE_PERMISSION = "android.permission.WRITE_EXTERNAL_STORAGE";
+
+  Bootstrap();
+  ~Bootstrap() override;
+
+  // Set in the scene; all optional except m_gameCoreInterface. Without an input interface no input
+  // controller is made.
+  Engine::Ref<Interface::CoreUIInterface> m_coreUIInterface;
+  Engine::Ref<Interface::CoreInputInterface> m_inputInterface;
+  Engine::Ref<ZQGameSettings::Interface::ServerInterface> m_serverInterface;
+  Engine::Ref<Interface::SaveDataInterface> m_saveDataInterface;
+  Engine::Ref<ZQAds::Interface::AdsInterface> m_adsInterface;
+  Engine::Ref<ZQAudio::AudioInterface> m_audioInterface;
+  Engine::Ref<ZQGDPR::GDPRInterface> m_gdprInterface;
+  Engine::Ref<ZQGameSettings::Interface::GameSettingsInterface> m_gameSettingsInterface;
+  Engine::Ref<ZQRating::RatingInterface> m_ratingInterface;
+  Engine::Ref<ZQMarket::MarketInterface> m_marketInterface;
+  Engine::Ref<ZQCrossPromotion::CrossPromotionInterface> m_crossPromotionInterface;
+  Engine::Ref<ZQGameCore::GameCoreInterface> m_gameCoreInterface;
+  // Activated first to last once every service exists.
+  std::vector<Engine::Ref<Engine::GameObject>> m_sceneExecutionOrder;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnApplicationFocus(bool hasFocus) override;
+  void OnApplicationQuit() override;
+
+ private:
+  void StartUp();
+  void StartCoreServices();
+  void StartGameCore();
+  void StartServer();
+  void StartAds();
+  void StartCrossPromotion();
+  void RegisterCrossPromotion();
+  void AskForStoragePermissionOnce();
+  // Changed buckets to the preference store, then the store to disk.
+  void WriteSaveData();
+  void HandleRecievedMemoryWarning();
+  // A new persistent scene object beside this one.
+  Engine::GameObject* CreateSiblingObject(const char* name);
+
+  // The first copy; once set it stays set, even if that copy is destroyed, since start-up runs once
+  // per process.
+  static inline Engine::Ref<Bootstrap> s_instance;
+
+  Engine::Ref<SplashScreenInterface> m_splashInterface;
+
+  std::unique_ptr<SaveData::SaveDataManager> m_saveDataManager;
+  std::unique_ptr<Services::IUseStatsManager> m_useStatsManager;
+  Engine::Ref<Utils::AppDelegateLoudspeaker> m_appDelegateLoudspeaker;
+  Engine::Ref<Utils::DeviceSettingsManager> m_deviceSettingsManager;
+  std::unique_ptr<Utils::LocalPushNotificationManager> m_localPushNotificationManager;
+  std::unique_ptr<CoreUI> m_coreUI;
+  Engine::Ref<Input::ZQInputController> m_inputController;
+  std::unique_ptr<Network::NetworkSettingsManager> m_networkSettingsManager;
+  std::unique_ptr<IDFA::ZQIDFAManager> m_idfaManager;
+  std::unique_ptr<WebResources::WebResourcesManager> m_webResourcesManager;
+  std::unique_ptr<Huq::HuqManager> m_huqManager;
+  std::unique_ptr<EventsQueue> m_eventsQueue;
+  std::unique_ptr<Utils::NTPServerTimeManager> m_ntpServerTimeManager;
+  Engine::Ref<Services::IAdsManager> m_adsManager;
+  std::unique_ptr<Services::IServer> m_server;
+  std::unique_ptr<Services::IPlayerHandler> m_playerHandler;
+  std::unique_ptr<Services::IClientABTestSystem> m_clientABTestSystem;
+  std::unique_ptr<Services::IGameSettingsManager> m_gameSettingsManager;
+  std::unique_ptr<Services::IAnalyticsManager> m_analyticsManager;
+  std::unique_ptr<ZQLocalisation::Localisation::TextManager> m_textManager;
+  std::unique_ptr<Services::ICrossPromotionManager> m_crossPromotionManager;
+  std::unique_ptr<Services::ICrossPromotionDisplay> m_crossPromotionDisplay;
+  std::unique_ptr<Services::IFacebookManager> m_facebookManager;
+  std::unique_ptr<Services::IFirebaseManager> m_firebaseManager;
+  std::unique_ptr<Services::IGDPRManager> m_gdprManager;
+  std::unique_ptr<Services::IMarketManager> m_marketManager;
+  std::unique_ptr<Services::IRatingsManager> m_ratingsManager;
+  std::unique_ptr<ZQAudio::AudioManager> m_audioManager;
+  Engine::Ref<ZQHaptics::Haptics::HapticsManager> m_hapticsManager;
+  std::unique_ptr<Services::IAttributionManager> m_attributionManager;
+  std::unique_ptr<Services::IXPromoManager> m_xPromoManager;
+  std::unique_ptr<ZQGameCore::LoadGame::ZQLoadManager> m_loadManager;
+  std::unique_ptr<Services::IProgressManager> m_progressManager;
+  std::unique_ptr<Services::IBaseBank> m_baseBank;
+};
+
+}  // namespace ZQCore
