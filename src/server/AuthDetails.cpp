@@ -7,6 +7,7 @@
 #include "engine/ProtectedStore.h"
 #include "engine/Random.h"
 #include "server/Request.h"
+#include "server/ResponseObjectHandler.h"
 
 namespace ZQServer::Server {
 namespace {
@@ -69,6 +70,10 @@ bool AuthDetails::SaveAuth(std::string_view playerId, std::string_view creationK
   authCreationKey = creationKey;
   authResourceVariant = PlayerPrefs::GetString(kResourceVariant);
   return SaveToPlayerPreferences();
+}
+
+bool AuthDetails::SaveAuth(const ResponseObjectHandler& reply) {
+  return SaveAuth(reply.GetObjectId(), reply.GetCreationKey());
 }
 
 void AuthDetails::initAuthInstallId(int32_t seed) {

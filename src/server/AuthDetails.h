@@ -10,6 +10,7 @@
 namespace ZQServer::Server {
 
 class Request;
+class ResponseObjectHandler;
 
 // The core of the identity payload; the payload itself is built as a table.
 struct AuthPayload {
@@ -42,6 +43,8 @@ class AuthDetails {
   bool SaveToPlayerPreferences();
   // A new player's identifier and creation key, from its creation reply.
   bool SaveAuth(std::string_view playerId, std::string_view creationKey);
+  // The same from the creation reply: its first ordered id and its creation key.
+  bool SaveAuth(const ResponseObjectHandler& reply);
   void initAuthInstallId(int32_t seed);
   // First start: a random install identifier and the new-installation edition, saved.
   void NewInstall();

@@ -1,0 +1,119 @@
+#pragma once
+// The back-end client's memory of what the back end has sent: every record it received, as a cache
+// entry under its object id, and every answer under the request key of the request that produced it.
+// Both are walked in the order their keys were first added. One instance, owned by the back-end
+// client; main thread only, except the write lock that the file write holds.
+#include <concepts>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json/Value.h"
+#include "server/OrderedMap.h"
+#include "server/Request.h"
+#include "server/ServerObjectDocument.h"
+
+namespace ZQServer::Server {
+
+class Server;
+class ResponseObjectHandler;
+
+class ServerCache {
+ public:
+  using Document = std::shared_ptr<Requests::ServerObjectDocument>;
+  using Handler = std::shared_ptr<ResponseObjectHandler>;
+
+  // One cache entry. Entries are shared: an answer's fallback map and a caller may hold the entry
+  // the cache holds.
+  class CacheItem {
+   public:
+    Document objectData;       // never empty
+    bool isImportant = false;  // survives Clear
+    int64_t createdTime = 0;   // device epoch milliseconds when made or last renewed
+  };
+  using Entry = std::shared_ptr<CacheItem>;
+
+  // Without an owner the back end's clock is the device clock.
+  explicit ServerCache(Server* server);
+  ~ServerCache();
+  ServerCache(const ServerCache&) = delete;
+  ServerCache& operator=(const ServerCache&) = delete;
+
+  Server* GetServer() const { return m_server; }
+  // Now on the back end's clock: device epoch milliseconds plus the owner's last clock offset.
+  int64_t GetServerAdjustedEpochTimeMills() const;
+
+  // None when the key is not present.
+  Entry GetObject(std::string_view key) const;
+  // None as well when the entry is maxTimeout milliseconds old or older.
+  Entry GetObjectWithinTimeout(std::string_view key, int64_t maxTimeout) const;
+  // Stores a new entry {val, not important, now} by the newer-copy rule and returns it, also when the
+  // cache kept its old entry. A missing record stores nothing and gives none.
+  Entry SetObject(std::string_view key, Document val);
+  // The newer-copy rule: a record newer than the cached one replaces it and inherits its important
+  // mark; otherwise the cached entry stays and only its created time is renewed.
+  void SetCacheItem(std::string_view key, Entry item);
+  void SetCacheItemImportant(std::string_view key, bool isImportant);
+  void RemoveObject(std::string_view key);
+  void AddRequest(std::string_view key, Handler objHandler);
+
+  // The answer of a successful reply: its records stored, marked for disk when the request asks,
+  // kept under the item's request key.
+  Handler CreateObjectHandler(ZQCore::Json::Table resources, const QueueItem& queueItem);
+  // The answer the cache can give for a request about to be queued, or none: from the records the
+  // request names, else the answer stored for its key, else one composed from its searches.
+  Handler GetCachedObjectHandler(const QueueItem& queueItem);
+  Handler CheckForCachedObjects(const QueueItem& queueItem);
+  // Whether every id the request names is cached, with the dependencies the request requires;
+  // appends the cached dependency ids (duplicates kept) to helperObjectKeys.
+  bool HasAllCacheObjects(const Request& incomingRequest, std::vector<std::string>& helperObjectKeys) const;
+  Handler GenerateHandlerWithCachedObjects(const Request& incomingRequest,
+                                           const std::vector<std::string>& helperObjectKeys);
+  Handler CheckForCachedRequest(const QueueItem& queueItem);
+
+  // The records, in entry order, of the search's class (subclasses included) whose mapped value under
+  // each field key is the text asked for. An empty search text stands for none: it matches an
+  // absent, null or non-text value, as an empty text field is written as none.
+  std::vector<Document> SearchCache(const CacheSearchCriteria& cacheSearch) const;
+
+  // Drops everything from memory but the important entries, the entries whose record a queued request
+  // depends on, and the answers that are important, marked for disk or stored under such a request's
+  // key. The cache files are not touched.
+  void Clear();
+
+  // A temporary record of class T under a new generated id, cached at once.
+  template <class T>
+    requires std::derived_from<T, Requests::ServerObjectDocument> && std::default_initializable<T>
+  std::shared_ptr<T> CreateServerObject();
+
+  // Given to requests queued again from the cache files, which nobody waits for.
+  void CachedRequestFailed(const ZQCore::Json::Table& /*table*/) {}
+  void CachedRequestSuccess(const Handler& /*answer*/) {}
+
+ private:
+  static int64_t DeviceNow();
+  Handler ComposeFromSearches(const QueueItem& queueItem);
+  // The entry's identity and created time, unique among the keys.
+  std::string GenerateTempObjectID(const CacheItem& entry) const;
+
+  OrderedMap<Entry> m_cachedObjects;
+  OrderedMap<Handler> m_requestCache;
+  Server* m_server;
+  std::mutex m_cacheWriteLock;  // held by the file write only
+  int32_t m_fileToLoad = 1;     // generation selector of the cache files
+};
+
+template <class T>
+  requires std::derived_from<T, Requests::ServerObjectDocument> && std::default_initializable<T>
+std::shared_ptr<T> ServerCache::CreateServerObject() {
+  auto record = std::make_shared<T>();
+  auto entry = std::make_shared<CacheItem>(CacheItem{record, false, DeviceNow()});
+  record->Initialise(GenerateTempObjectID(*entry));
+  m_cachedObjects.Set(record->GetObjectID(), std::move(entry));
+  return record;
+}
+
+}  // namespace ZQServer::Server
