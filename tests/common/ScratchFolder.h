@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
 
@@ -60,6 +61,26 @@ class ScratchFolderTest : public testing::Test {
   std::filesystem::path m_folder;
   std::mutex m_logMutex;
   std::vector<std::pair<Engine::Log::Level, std::string>> m_log;
+};
+
+// A data folder that outlives a simulated restart: every static reset, then the same folder again.
+class DataFolderTest : public ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    StartProcess();
+  }
+
+  // What a new process sees: nothing in memory, the same data folder.
+  void Restart() {
+    Engine::Statics::ResetAll();
+    StartProcess();
+  }
+
+  // What every process start sets up; fixtures add their own facts.
+  virtual void StartProcess() { Engine::Application::SetPersistentDataPath(dataFolder().string()); }
+
+  std::filesystem::path dataFolder() const { return folder() / "data"; }
 };
 
 }  // namespace SwervixTest

@@ -15,20 +15,8 @@ namespace {
 using Engine::PlayerPrefs;
 namespace fs = std::filesystem;
 
-class PlayerPrefsTest : public SwervixTest::ScratchFolderTest {
+class PlayerPrefsTest : public SwervixTest::DataFolderTest {
  protected:
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    Engine::Application::SetPersistentDataPath(dataFolder().string());
-  }
-
-  // What a new process sees: nothing in memory, the same data folder.
-  void Restart() {
-    Engine::Statics::ResetAll();
-    Engine::Application::SetPersistentDataPath(dataFolder().string());
-  }
-
-  fs::path dataFolder() const { return folder() / "data"; }
   fs::path storeFile() const { return dataFolder() / PlayerPrefs::FILE_NAME; }
 };
 

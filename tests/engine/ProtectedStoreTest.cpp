@@ -14,19 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 using Engine::ProtectedStore;
 
-class ProtectedStoreTest : public SwervixTest::ScratchFolderTest {
+class ProtectedStoreTest : public SwervixTest::DataFolderTest {
  protected:
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    Engine::Application::SetPersistentDataPath(dataFolder().string());
-  }
-
-  void Restart() {
-    Engine::Statics::ResetAll();
-    Engine::Application::SetPersistentDataPath(dataFolder().string());
-  }
-
-  fs::path dataFolder() const { return folder() / "data"; }
   fs::path storeFile() const { return dataFolder() / ProtectedStore::FILE_NAME; }
   fs::path tempFile() const {
     fs::path temp = storeFile();

@@ -27,26 +27,13 @@ using ZQServer::Server::Request;
 constexpr int64_t kNow = 1700000000123;
 constexpr const char* kUri = "https://api.example.test:743/users/p1";
 
-class AuthDetailsTest : public SwervixTest::ScratchFolderTest {
+class AuthDetailsTest : public SwervixTest::DataFolderTest {
  protected:
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    Start();
-  }
-
-  // A new process on the same data folder.
-  void Restart() {
-    Engine::Statics::ResetAll();
-    Start();
-  }
-
-  void Start() {
-    Engine::Application::SetPersistentDataPath(dataFolder().string());
+  void StartProcess() override {
+    DataFolderTest::StartProcess();
     Engine::Application::SetVersion("2.1.0.5");
     Engine::DeviceClock::UseManual(kNow);
   }
-
-  fs::path dataFolder() const { return folder() / "data"; }
 
   static Table DecodeTable(const std::string& text) {
     bool ok = false;
