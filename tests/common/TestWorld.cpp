@@ -45,6 +45,9 @@ World::World(Options options) {
     std::filesystem::remove_all(root_, ignoredToo);
     throw;
   }
+  // Nothing leaves the process unless a test installs the real client.
+  http_ = std::make_shared<Http::FakeClient>();
+  Http::SetClient(http_);
 }
 
 World::~World() {

@@ -1,10 +1,12 @@
 #pragma once
 // The test world: a manual-clock Engine::World in a fresh temporary data and cache folder, with a
 // seeded random generator, the device clock on a fixed date, the load-time hooks run and the log
-// captured. Teardown destroys all (no quit unless the test asked), joins threads, drops queued pool
-// work, resets every static, and fails the test on leftovers or on error lines it did not expect.
+// captured, and the scripted HTTP client installed. Teardown destroys all (no quit unless the test
+// asked), joins threads, drops queued pool work, resets every static, and fails the test on leftovers
+// or on error lines it did not expect.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <source_location>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/HttpFake.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -40,6 +43,8 @@ class World {
   World& operator=(const World&) = delete;
 
   Engine::World& engine() { return *world_; }
+  // The world's HTTP client, installed as Engine::Http::Client() until a test installs another.
+  Http::FakeClient& http() { return *http_; }
 
   void Step(double dt = FRAME) { world_->Step(dt); }
   void Frames(int count, double dt = FRAME);
@@ -72,6 +77,7 @@ class World {
   mutable std::mutex logMutex_;
   std::vector<LogLine> log_;
   std::optional<Engine::World> world_;
+  std::shared_ptr<Http::FakeClient> http_;
 };
 
 }  // namespace Engine::Testing

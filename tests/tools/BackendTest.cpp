@@ -1,0 +1,327 @@
+// The back-end stand-in, driven through the engine's libcurl client on 127.0.0.1: players, request
+// signatures, fixture documents in the reply envelope, forced statuses, stalls, and its control calls.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/BackendServer.h"
+#include "common/TestWorld.h"
+#include "core/utils/Crypto.h"
+#include "engine/Http.h"
+
+namespace ToolsTest {
+namespace {
+
+using Engine::Http::Method;
+using Engine::Http::Outcome;
+using Engine::Http::Request;
+using Engine::Http::Response;
+using Json = nlohmann::ordered_json;
+
+constexpr int64_t SIGNED_AT = 1709294400000;
+
+struct Player {
+  std::string id, key;
+};
+
+// One request as the game's client builds it; the fields after `args` spoil it on purpose.
+struct Call {
+  Method method = Method::Get;
+  std::string path;  // below the base address, e.g. "users/<id>"
+  Json args = Json::object();
+  std::string playerId;
+  std::string key;                // empty: no "request_data_hash"
+  std::string signedPath;         // empty: `path`
+  std::string sentRequestData;    // empty: the text that was signed
+};
+
+struct Reply {
+  Response response;
+  Json outer, inner;  // the body, and the envelope inside its "response" text
+  int code() const { return inner["status"].value("code", -1); }
+};
+
+class StandIn : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.Start());
+    Engine::Http::SetClient(Engine::Http::MakeCurlClient());
+  }
+
+  Reply Exchange(Request request) {
+    request.timeoutSeconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : 10;
+    Engine::Http::Exchange exchange = Engine::Http::Send(std::move(request));
+    for (int i = 0; i < 10000 && !exchange.isDone(); ++i) {
+      world_.Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Reply reply;
+    reply.response = exchange.response();
+    reply.outer = Json::parse(reply.response.body, nullptr, false);
+    if (reply.outer.is_object() && reply.outer.contains("response") && reply.outer["response"].is_string())
+      reply.inner = Json::parse(reply.outer["response"].get<std::string>(), nullptr, false);
+    return reply;
+  }
+
+  Request Build(const Call& call, const std::string& base) const {
+    const std::string signedUri = base + (call.signedPath.empty() ? call.path : call.signedPath);
+    const std::string requestData = Json{{"args", call.args}, {"time", SIGNED_AT}, {"uri", signedUri}}.dump();
+    Json payload{{"install_id", "install-1"},    {"game_id", "swervix"}, {"game_edition_id", "android"},
+                 {"game_edition_version", "1.4.4"}, {"auth_resource_variant", ""}, {"utc_offset", 0},
+                 {"request_data", call.sentRequestData.empty() ? requestData : call.sentRequestData}};
+    if (!call.key.empty()) payload["request_data_hash"] = ZQCore::Utils::Crypto::GetHMAC(call.key, requestData);
+    if (!call.playerId.empty()) payload["auth_player_id"] = call.playerId;
+
+    Request request;
+    request.method = call.method;
+    request.url = base + call.path;
+    if (call.method == Method::Get) {
+      std::string query;
+      for (const auto& [key, value] : payload.items()) {
+        const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+        query += (query.empty() ? "?" : "&") + Engine::Http::UrlEscape(key) + "=" + Engine::Http::UrlEscape(text);
+      }
+      request.url += query;
+    } else {
+      if (!call.playerId.empty()) request.url += "?auth_player_id=" + call.playerId;
+      request.headers = {{"Content-Type", "application/json"}};
+      request.body = payload.dump();
+    }
+    return request;
+  }
+
+  Reply Send(const Call& call) { return Exchange(Build(call, server_.baseUrl())); }
+
+  Player CreatePlayer(::Backend::Server& server) {
+    Call call;
+    call.method = Method::Post;
+    call.path = "users";
+    Request request = Build(call, server.baseUrl());
+    Json body = Json::parse(request.body);
+    body["locale"] = "en";
+    body["vendor_id"] = "vendor-1";
+    request.body = body.dump();
+    const Reply reply = Exchange(request);
+    EXPECT_EQ(reply.response.status, 201);
+    EXPECT_EQ(reply.code(), 201);
+    const Json& resources = reply.inner["resources"];
+    if (!resources.is_object() || resources["order"].size() != 1) {
+      ADD_FAILURE() << "no player in " << reply.response.body;
+      return {};
+    }
+    return {resources["order"][0].get<std::string>(), resources.value("creation_key", "")};
+  }
+  Player CreatePlayer() { return CreatePlayer(server_); }
+
+  Call Signed(Method method, std::string path, const Player& player, Json args = Json::object()) const {
+    Call call;
+    call.method = method;
+    call.path = std::move(path);
+    call.args = std::move(args);
+    call.playerId = player.id;
+    call.key = player.key;
+    return call;
+  }
+
+  Engine::Testing::World world_;
+  ::Backend::Server server_{SWERVIX_BACKEND_FIXTURES_DIR};
+};
+
+TEST_F(StandIn, CreatesAPlayerThenAcceptsItsSignedFetchAndUpdate) {
+  server_.SetTime(SIGNED_AT + 1000);
+  Call create;
+  create.method = Method::Post;
+  create.path = "users";
+  Request request = Build(create, server_.baseUrl());
+  Json body = Json::parse(request.body);
+  body["vendor_id"] = "vendor-1";
+  request.body = body.dump();
+  const Reply created = Exchange(request);
+  ASSERT_EQ(created.response.status, 201) << created.response.body;
+  EXPECT_EQ(created.code(), 201);
+  EXPECT_EQ(created.inner["time"], SIGNED_AT + 1000);
+  const Json& resources = created.inner["resources"];
+  ASSERT_EQ(resources["order"].size(), 1u);
+  const Player player{resources["order"][0].get<std::string>(), resources.value("creation_key", "")};
+  EXPECT_FALSE(player.key.empty());
+  EXPECT_EQ(resources["hits"][player.id]["object_type"], "player");
+  EXPECT_EQ(resources["hits"][player.id]["vendor_id"], "vendor-1");
+  EXPECT_TRUE(resources.contains("helper_objects"));
+  EXPECT_TRUE(resources.contains("extra_data"));
+
+  const Json fetchArgs{{"limit", 1000}, {"sort_by", "new"}, {"player_ids", Json::array({player.id})}};
+  const Reply fetched = Send(Signed(Method::Get, "users/" + player.id, player, fetchArgs));
+  ASSERT_EQ(fetched.response.status, 200) << fetched.response.body;
+  EXPECT_EQ(fetched.inner["resources"]["order"], Json::array({player.id}));
+  EXPECT_EQ(fetched.inner["resources"]["hits"][player.id]["object_id"], player.id);
+
+  const Reply updated = Send(Signed(Method::Put, "users/" + player.id, player, {{"country", "GB"}}));
+  ASSERT_EQ(updated.response.status, 203) << updated.response.body;
+  EXPECT_EQ(updated.inner["resources"]["hits"][player.id]["country"], "GB");
+  const Reply again = Send(Signed(Method::Get, "users/" + player.id, player, fetchArgs));
+  EXPECT_EQ(again.inner["resources"]["hits"][player.id]["country"], "GB");
+}
+
+TEST_F(StandIn, RefusesRequestsWithoutAValidSignature) {
+  const Player player = CreatePlayer();
+  const Player other = CreatePlayer();
+  const std::string path = "users/" + player.id;
+  struct Case {
+    const char* name;
+    std::function<void(Call&)> spoil;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"valid", [](Call&) {}, 0},
+      {"no signature", [](Call& c) { c.key.clear(); }, 401},
+      {"another player's key", [&](Call& c) { c.key = other.key; }, 401},
+      {"args changed after signing",
+       [&](Call& c) {
+         c.sentRequestData = Json{{"args", {{"country", "FR"}}}, {"time", SIGNED_AT}, {"uri", server_.baseUrl() + path}}.dump();
+       },
+       401},
+      {"signed for another address", [&](Call& c) { c.signedPath = "users/" + other.id; }, 401},
+      {"unknown player", [](Call& c) { c.playerId = "nobody"; }, 401},
+      {"no player id", [](Call& c) { c.playerId.clear(); }, 401},
+  };
+  for (Method method : {Method::Get, Method::Put}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(Engine::Http::MethodName(method)) + " " + c.name);
+      Call call = Signed(method, path, player, {{"country", "GB"}});
+      c.spoil(call);
+      const Reply reply = Send(call);
+      if (c.status == 0) {
+        EXPECT_LT(reply.response.status, 300) << reply.response.body;
+        continue;
+      }
+      EXPECT_EQ(reply.response.status, c.status) << reply.response.body;
+      // The envelope's failure form: a status table with the code and a message, and resources.
+      EXPECT_EQ(reply.code(), c.status);
+      EXPECT_FALSE(reply.inner["status"].value("message", "").empty());
+      EXPECT_TRUE(reply.inner.contains("resources"));
+    }
+  }
+}
+
+TEST_F(StandIn, ServesFixtureDocumentsInTheEnvelope) {
+  const Player player = CreatePlayer();
+  server_.SetTime(SIGNED_AT + 5);
+
+  const Reply settings = Send(Signed(Method::Get, "games-settings", player));
+  ASSERT_EQ(settings.response.status, 200) << settings.response.body;
+  EXPECT_EQ(settings.code(), 200);
+  EXPECT_EQ(settings.inner["time"], SIGNED_AT + 5);
+  EXPECT_EQ(settings.inner["resources"]["order"], Json::array({"settings"}));
+  EXPECT_EQ(settings.inner["resources"]["hits"]["settings"]["object_type"], "game");
+
+  const Reply levels = Send(Signed(Method::Get, "swervix/levels", player));
+  ASSERT_EQ(levels.response.status, 200) << levels.response.body;
+  EXPECT_EQ(levels.inner["resources"]["order"], Json::array({"level-1", "level-2"}));
+  EXPECT_EQ(levels.inner["resources"]["helper_objects"]["level-order"]["object_type"], "level_order");
+
+  // A path without a document gets the plain error form.
+  const Reply missing = Send(Signed(Method::Get, "quests", player));
+  EXPECT_EQ(missing.response.status, 404);
+  EXPECT_EQ(missing.outer["status"], 404);
+  EXPECT_TRUE(missing.outer["message"].is_string());
+  EXPECT_FALSE(missing.outer.contains("response"));
+}
+
+TEST_F(StandIn, DocumentsComeOnlyFromInsideTheFixtureFolder) {
+  const std::filesystem::path root(world_.dataPath());
+  std::filesystem::create_directories(root / "fixtures");
+  std::ofstream(root / "secret.json") << R"({"hits": {}, "order": ["secret"]})";
+  ::Backend::Server confined((root / "fixtures").string());
+  ASSERT_TRUE(confined.Start());
+  const Player player = CreatePlayer(confined);
+
+  // Signed for the decoded path the server sees, so only the fixture lookup can refuse it.
+  Call call = Signed(Method::Get, "%2E%2E/secret", player);
+  call.signedPath = "../secret";
+  const Reply reply = Exchange(Build(call, confined.baseUrl()));
+  ASSERT_FALSE(confined.requests().empty());
+  EXPECT_EQ(confined.requests().back().path, "/../secret");
+  EXPECT_EQ(reply.response.status, 404) << reply.response.body;
+}
+
+TEST_F(StandIn, AnswersForcedStatusesAndHoldsStalledRequests) {
+  const Player player = CreatePlayer();
+  const Call fetch = Signed(Method::Get, "games-settings", player);
+
+  for (int status : {202, 421, 426, 503}) {
+    SCOPED_TRACE(status);
+    server_.AnswerStatus(status);
+    const Reply forced = Send(fetch);
+    EXPECT_EQ(forced.response.status, status);
+    EXPECT_EQ(forced.code(), status);
+    EXPECT_EQ(Send(fetch).response.status, 200);  // once only
+  }
+
+  server_.AnswerStatus(503, -1, "users");
+  EXPECT_EQ(Send(fetch).response.status, 200);  // another path
+  EXPECT_EQ(Send(Signed(Method::Get, "users/" + player.id, player)).response.status, 503);
+  EXPECT_EQ(Send(Signed(Method::Get, "users/" + player.id, player)).response.status, 503);
+  server_.ClearOverrides();
+  EXPECT_EQ(Send(Signed(Method::Get, "users/" + player.id, player)).response.status, 200);
+
+  // Held, then released: answered as usual, late.
+  server_.Stall();
+  Engine::Http::Exchange held = Engine::Http::Send(Build(fetch, server_.baseUrl()));
+  for (int i = 0; i < 5000 && server_.stalledCount() == 0; ++i) {
+    world_.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(server_.stalledCount(), 1u);
+  world_.Frames(10);
+  EXPECT_FALSE(held.isDone());
+  server_.ReleaseStalled();
+  for (int i = 0; i < 5000 && !held.isDone(); ++i) {
+    world_.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(held.status(), 200);
+
+  // Held past the client's time-out: no connection for the client; Stop still ends the held request.
+  server_.Stall();
+  Request request = Build(fetch, server_.baseUrl());
+  request.timeoutSeconds = 0.25;
+  const Reply timedOut = Exchange(request);
+  EXPECT_EQ(timedOut.response.outcome, Outcome::NoConnection);
+  EXPECT_EQ(server_.stalledCount(), 1u);
+  server_.Stop();
+  EXPECT_EQ(server_.stalledCount(), 0u);
+  EXPECT_EQ(server_.requests().back().status, 503);
+}
+
+TEST_F(StandIn, ControlCallsOverHttp) {
+  const Player player = CreatePlayer();
+  auto control = [&](Method method, const std::string& call) {
+    Request request;
+    request.method = method;
+    request.url = server_.baseUrl() + "_control/" + call;
+    return Exchange(request);
+  };
+  EXPECT_EQ(control(Method::Post, "status?code=421&times=1").response.status, 200);
+  EXPECT_EQ(control(Method::Post, "status?code=abc").response.status, 400);
+  EXPECT_EQ(control(Method::Get, "status?code=503").response.status, 405);
+  EXPECT_EQ(control(Method::Post, "time?ms=42").response.status, 200);
+  const Reply forced = Send(Signed(Method::Get, "games-settings", player));
+  EXPECT_EQ(forced.response.status, 421);
+  EXPECT_EQ(forced.inner["time"], 42);
+
+  const Reply listed = control(Method::Get, "requests");
+  ASSERT_TRUE(listed.outer.is_array()) << listed.response.body;
+  ASSERT_EQ(listed.outer.size(), 2u);  // the creation and the fetch; control calls are not listed
+  EXPECT_EQ(listed.outer[1]["path"], "/games-settings");
+  EXPECT_EQ(listed.outer[1]["status"], 421);
+}
+
+}  // namespace
+}  // namespace ToolsTest
