@@ -26,6 +26,7 @@
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
 #include "settings/GameSettingsInterface.h"
+#include "server/Server.h"
 #include "settings/ServerInterface.h"
 #include "xpromo/CrossPromotionInterface.h"
 
@@ -181,6 +182,7 @@ int RunGame(const Options& options, const RunContext& context) {
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
+    if (options.online) ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend);
     if (options.online && options.ntp) {
       ZQCore::Utils::NTPServerTimeManager::SetServer(options.ntp->host);
       ZQCore::Utils::NTPServerTimeManager::SetServerPort(options.ntp->port);

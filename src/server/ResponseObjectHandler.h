@@ -127,6 +127,9 @@ class ResponseObjectHandler {
   std::string ToString() const;
 
  private:
+  // The cache files write and read the kept fields.
+  friend class ServerCache;
+
   void ParseHits(const ZQCore::Json::Table& resourceData);
   void ParseHelperObjects(const ZQCore::Json::Table& resourceData);
   void ParseExtraData(const ZQCore::Json::Table& resourceData);

@@ -5,7 +5,11 @@
 // client; main thread only, except the write lock that the file write holds.
 #include <concepts>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -38,7 +42,7 @@ class ServerCache {
 
   // Without an owner the back end's clock is the device clock.
   explicit ServerCache(Server* server);
-  ~ServerCache();
+  virtual ~ServerCache();
   ServerCache(const ServerCache&) = delete;
   ServerCache& operator=(const ServerCache&) = delete;
 
@@ -93,6 +97,76 @@ class ServerCache {
   void CachedRequestFailed(const ZQCore::Json::Table& /*table*/) {}
   void CachedRequestSuccess(const Handler& /*answer*/) {}
 
+  // ---- Cache files (ServerCacheFiles.cpp) ----
+  // What is written to and read from the cache files: records under their cache keys, answers under
+  // their request keys, saved requests under "saved_request_<n>".
+  class CacheSerializer {
+   public:
+    OrderedMap<Document> cacheObjects;
+    OrderedMap<Handler> cacheRequests;
+    OrderedMap<Request> localCache;
+  };
+
+  // The back-end client's side of the files. Left empty: nothing of the queue is saved, saved
+  // requests go to the owner's QueueRequest, and the freeze flag is the owner's identity's.
+  struct ClientHooks {
+    std::function<void(const std::function<void(const QueueItem&)>&)> forEachQueuedItem;
+    std::function<void(Request)> queueAgain;
+    std::function<bool()> requestsFrozen;
+  };
+  void SetClientHooks(ClientHooks hooks) { m_clientHooks = std::move(hooks); }
+
+  static constexpr const char* FILE_TO_LOAD_KEY = "FILE_TO_LOAD";
+
+  // Builds the record and writes it; `threaded` is accepted and ignored, the write is synchronous.
+  void WriteOutSerializeCache(bool threaded);
+  // Rotates the generations and writes the new one, under the write lock; false when nothing
+  // was written, and then .gz1 and .gz2 are as they were.
+  bool ProcessFileCacheWrite(const std::filesystem::path& dataPath, const CacheSerializer& cacheSerialized);
+  void WriteOutLocalCacheSerialized(CacheSerializer& cacheSerializer);
+  void WriteOutCachedRequestsSerialized(CacheSerializer& cacheSerializer);
+  void WriteOutCachedObjectsSerialize(CacheSerializer& cacheSerializer);
+
+  void LoadCache();
+  void LoadCacheSerialized();
+  void LoadCacheJSON();
+  // Each gives the decoded record of its file, none when it is missing, unreadable or does not
+  // decode. The generation read tries at most two generations, each failure moving the selector on.
+  std::optional<CacheSerializer> GetStreamForGZip(std::string_view fileName);
+  std::optional<CacheSerializer> GetStreamForBZip(std::string_view fileName);
+  std::optional<CacheSerializer> GetStreamForBinary(const std::filesystem::path& path);
+  std::string GetFileToLoad(std::string_view fileName);
+  void FailedLoad() { ++m_fileToLoad; }
+
+  void ReadInCachedObjectsSerialized(CacheSerializer& cacheSerializer);
+  void ReadInLocalCacheSerialized(CacheSerializer& cacheSerializer);
+  void ReadInCachedRequestsSerialized(CacheSerializer& cacheSerializer);
+  void ReadInCachedObjects(const ZQCore::Json::Table& table);
+  void ReadInLocalCache(const ZQCore::Json::Table& table);
+  void ReadInCachedRequests(const ZQCore::Json::Table& table);
+
+  void CleanAndLoadCache(const std::vector<std::string>& objectTypesToKeep,
+                         const std::vector<std::string>& diffsToApplyForFrozen);
+  void LoadAndApplyDiff(std::string_view fileName);
+  void SaveObjectsKeptFromCache(OrderedMap<Document>& cachedObjects);
+  // Empties the records and answers and deletes every cache file but nimba_cache.txt.
+  void NukeLocalCache();
+
+  // The byte forms, for the files, the build tool and the fuzz target. Decoding makes only
+  // registered record classes and checks every length against the bytes present; answers come back
+  // unattached (HandlePostDeserialize attaches them).
+  static std::string SerializeRecord(const CacheSerializer& cacheSerialized);
+  static std::optional<CacheSerializer> DeserializeRecord(std::span<const uint8_t> bytes, std::string& error);
+  // Length prefix, gzip of the content zero-padded to the length, as the generations hold it.
+  static std::optional<std::string> ToGenerationLayout(std::string_view content);
+  static std::optional<std::vector<uint8_t>> FromGenerationLayout(std::span<const uint8_t> file, std::string& error);
+  // A record from the JSON form's parts (no saved requests are queued): for the build tool.
+  static CacheSerializer RecordFromJSON(const ZQCore::Json::Table& form, std::vector<std::string>& skipped);
+
+ protected:
+  // Overridable so that a file the system cannot remove can be shown.
+  virtual bool RemoveCacheFile(const std::filesystem::path& file);
+
  private:
   static int64_t DeviceNow();
   Handler ComposeFromSearches(const QueueItem& queueItem);
@@ -104,6 +178,13 @@ class ServerCache {
   Server* m_server;
   std::mutex m_cacheWriteLock;  // held by the file write only
   int32_t m_fileToLoad = 1;     // generation selector of the cache files
+  ClientHooks m_clientHooks;
+
+  void TakeIn(CacheSerializer& record);
+  void QueueSavedRequest(Request request);
+  bool RequestsFrozen() const;
+  std::optional<CacheSerializer> ReadLayoutFile(const std::filesystem::path& file);
+  void LoadShippedSerialized();
 };
 
 template <class T>

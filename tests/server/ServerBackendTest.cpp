@@ -1,0 +1,114 @@
+// The back-end client against the local back-end stand-in over real HTTP on 127.0.0.1: a player
+// created then fetched with signed requests, a tampered signature refused, a 202 sent again after
+// 30 s, and a 503 after which nothing more goes out.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "backend/BackendServer.h"
+#include "engine/Time.h"
+#include "server/QueueFixture.h"
+
+namespace {
+
+using namespace ServerTest;
+
+class PlayerRecord : public ServerObjectDocument {};
+
+class ServerBackendTest : public QueueFixture {
+ protected:
+  void SetUp() override {
+    QueueFixture::SetUp();
+    ASSERT_TRUE(backend.Start(0));
+    Engine::Http::SetClient(Engine::Http::MakeCurlClient());
+    Server::SetBaseAddresses(backend.baseUrl(), backend.baseUrl());
+    ZQServer::Server::ServerObjectFactory::RegisterType<PlayerRecord>("player");
+    Start();
+  }
+  void TearDown() override {
+    QueueFixture::TearDown();
+    backend.Stop();
+  }
+
+  // Real transfers: frames of a quarter second of engine time, a little real time apart.
+  bool Await(const std::function<bool()>& done, int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      for (int spin = 0; server->DecodesRunning() > 0 && spin < 20000; ++spin) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+      world.Step(0.25);
+    }
+    return done();
+  }
+  bool AwaitHeard(const Heard& heard) {
+    return Await([&] { return heard.count() > 0; });
+  }
+
+  // Creates the player as the player requests will, and adopts its identity.
+  void CreatePlayer() {
+    Request create = Get("users");
+    create.method = "POST";
+    create.forceDoRequest = true;
+    Heard created;
+    Queue(create, created);
+    ASSERT_TRUE(AwaitHeard(created));
+    ASSERT_EQ(created.finished.size(), 1u) << (created.errors.empty() ? "" : JSON::JsonEncode(created.errors[0]));
+    ASSERT_TRUE(server->SaveNewPlayerCreatedAuthDetails(*created.finished[0]));
+    ASSERT_FALSE(server->GetAuthDetails().authPlayerId.empty());
+  }
+
+  size_t Received() const { return backend.requests().size(); }
+
+  Backend::Server backend{SWERVIX_BACKEND_FIXTURES_DIR};
+};
+
+TEST_F(ServerBackendTest, PlayerCreatedThenFetchedWithSignedRequests) {
+  CreatePlayer();
+  const std::string id = server->GetAuthDetails().authPlayerId;
+  Heard fetched;
+  Queue(Get("users/" + id), fetched);
+  ASSERT_TRUE(AwaitHeard(fetched));
+  ASSERT_EQ(fetched.finished.size(), 1u) << JSON::JsonEncode(fetched.errors.at(0));
+  EXPECT_EQ(fetched.finished[0]->GetObjectId(), id);
+
+  Request tampered = Get("users/" + id, ZQCore::Json::Table{{"again", ZQCore::Json::Value(1)}});
+  tampered.requestHash = "bm90IHRoZSBzaWduYXR1cmU=";
+  Heard refused;
+  Queue(tampered, refused);
+  ASSERT_TRUE(AwaitHeard(refused));
+  ASSERT_EQ(refused.errors.size(), 1u);
+  EXPECT_EQ(*refused.errors[0].Find("code")->AsInt(), 401);
+}
+
+TEST_F(ServerBackendTest, ProcessingIsSentAgainAfterThirtySeconds) {
+  CreatePlayer();
+  backend.AnswerStatus(202, 1, "users");
+  const size_t before = Received();
+  Heard heard;
+  Queue(Get("users/" + server->GetAuthDetails().authPlayerId), heard);
+  ASSERT_TRUE(Await([&] { return Received() == before + 1 && server->IsQueuePaused(); }));
+  const double pausedAt = Engine::Time::realtimeSinceStartupAsDouble();
+  ASSERT_TRUE(AwaitHeard(heard));
+  EXPECT_EQ(heard.finished.size(), 1u);
+  EXPECT_EQ(Received(), before + 2);
+  EXPECT_GE(Engine::Time::realtimeSinceStartupAsDouble() - pausedAt, 30.0);
+}
+
+TEST_F(ServerBackendTest, AfterMaintenanceNothingMoreIsSent) {
+  CreatePlayer();
+  backend.AnswerStatus(503, 1);
+  Heard first, later;
+  Queue(Get("users/" + server->GetAuthDetails().authPlayerId), first);
+  ASSERT_TRUE(Await([&] { return server->IsQueuePaused(); }));
+  const size_t after = Received();
+  Queue(Get("levels"), later);
+  Await([] { return false; }, 200);  // 50 s of engine time
+  EXPECT_EQ(Received(), after);
+  EXPECT_EQ(first.count() + later.count(), 0u);
+}
+
+}  // namespace
