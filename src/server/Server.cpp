@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
+#include "engine/Statics.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/ServerCache.h"
 #include "server/ServerObjectFactory.h"
@@ -76,6 +77,13 @@ struct Server::Decoded {
 };
 
 void Server::SetBaseAddresses(std::string live, std::string test) {
+  Engine::Statics::RegisterReset(&LiveAddress(), [] {
+    LiveAddress().clear();
+    TestAddress().clear();
+  });
+  // Request addresses are the base followed by the endpoint, so a base always ends in "/".
+  for (std::string* address : {&live, &test})
+    if (!address->empty() && address->back() != '/') address->push_back('/');
   LiveAddress() = std::move(live);
   TestAddress() = std::move(test);
 }
@@ -594,6 +602,26 @@ void Server::ClearCache() {
 
 void Server::SetCacheItemImportant(const std::string& key, bool important) {
   if (m_serverCache) m_serverCache->SetCacheItemImportant(key, important);
+}
+
+void Server::NukeLocalCache() {
+  if (m_serverCache) m_serverCache->NukeLocalCache();
+}
+
+std::shared_ptr<Requests::ServerObjectDocument> Server::GetObjectFromCache(std::string_view key) const {
+  if (!m_serverCache) return nullptr;
+  auto entry = m_serverCache->GetObject(key);
+  if (!entry) return nullptr;
+  entry->objectData->Populate();
+  return entry->objectData;
+}
+
+void Server::RemoveServerObject(const Requests::ServerObjectDocument& document) {
+  if (m_serverCache) m_serverCache->RemoveObject(document.objectID);
+}
+
+void Server::RegisterProjectServerObject(const Requests::ServerObjectDocument*, std::string name) {
+  ServerObjectFactory::RegisterType<Requests::ServerObjectDocument>(std::move(name));
 }
 
 }  // namespace ZQServer::Server

@@ -16,6 +16,8 @@
 #include "server/AuthDetails.h"
 #include "server/OrderedMap.h"
 #include "server/Request.h"
+#include "server/ServerCache.h"
+#include "server/ServerObjectDocument.h"
 
 namespace ZQServer::Server {
 
@@ -75,7 +77,28 @@ class Server : public ZQCore::Services::IServer {
 
   void WriteOutCache(bool threaded) override { CacheWriteOut(threaded); }
   void ClearCache();
+  void NukeLocalCache();
   void SetCacheItemImportant(const std::string& key, bool important);
+
+  // The cached record under the object id, fully read first; none when absent.
+  std::shared_ptr<Requests::ServerObjectDocument> GetObjectFromCache(std::string_view key) const;
+  // As above, only when the record is a T (or derives from it).
+  template <class T>
+  std::shared_ptr<T> GetObjectFromCache(std::string_view key) const {
+    return std::dynamic_pointer_cast<T>(GetObjectFromCache(key));
+  }
+  template <class T>
+  std::shared_ptr<T> CreateServerObject() {
+    return m_serverCache ? m_serverCache->CreateServerObject<T>() : nullptr;
+  }
+  void RemoveServerObject(const Requests::ServerObjectDocument& document);
+  // Registers `name` for plain documents; the record itself plays no part.
+  void RegisterProjectServerObject(const Requests::ServerObjectDocument* record, std::string name);
+  void TryInitialiseForceABSystem() {}
+  void SetChainCerts(const std::string& root, const std::string& intermediate) {
+    (void)root;
+    (void)intermediate;
+  }
 
   const ZQServer::Server::AuthDetails& GetAuthDetails() const override { return m_authDetails; }
   const ZQServer::Server::AuthDetails& GetAuthPlayer() const { return m_authDetails; }
