@@ -19,47 +19,14 @@ using StoreFile::Value;
 
 constexpr StoreFile::Format kFormat{"SWXPREFS", "PlayerPrefs"};
 
-struct Store {
-  std::mutex mutex;
-  bool loaded = false;
-  bool dirty = false;
-  fs::path folder;
-  Table table;
-};
-
-Store& TheStore() {
-  static auto* store = new Store();  // leaked: workers may still read it during exit
+StoreFile::Memory& TheStore() {
+  static auto* store = new StoreFile::Memory();  // leaked: workers may still read it during exit
   return *store;
 }
 
-void Load(Store& store) {
-  store.folder = Application::persistentDataPath();
-  store.table = StoreFile::Load(store.folder / PlayerPrefs::FILE_NAME, kFormat);
-  store.dirty = false;
-  store.loaded = true;
-}
-
-// Locks the store, loading it first when needed; the first use registers the reset that makes the
-// next use after a restart read the disk again.
-class Access {
+class Access : public StoreFile::Access {
  public:
-  Access() : m_store(TheStore()), m_lock(m_store.mutex) {
-    if (m_store.loaded) return;
-    Statics::RegisterReset(&m_store, [] {
-      Store& store = TheStore();
-      std::lock_guard lock(store.mutex);
-      store.loaded = false;
-      store.dirty = false;
-      store.folder.clear();
-      store.table.clear();
-    });
-    Load(m_store);
-  }
-  Store* operator->() { return &m_store; }
-
- private:
-  Store& m_store;
-  std::lock_guard<std::mutex> m_lock;
+  Access() : StoreFile::Access(TheStore(), PlayerPrefs::FILE_NAME, kFormat) {}
 };
 
 template <class T>
@@ -124,7 +91,7 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
   Access store;
   if (!store->dirty) return true;
-  if (!StoreFile::Save(store->folder / FILE_NAME, store->table, kFormat)) return false;
+  if (!StoreFile::Save(store->file, store->table, kFormat)) return false;
   store->dirty = false;
   return true;
 }

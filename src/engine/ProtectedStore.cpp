@@ -15,47 +15,20 @@ namespace fs = std::filesystem;
 
 constexpr StoreFile::Format kFormat{"SWXCREDS", "ProtectedStore", AtomicFile::Access::OwnerOnly};
 
-struct Store {
-  std::mutex mutex;
-  bool loaded = false;
-  bool dirty = false;  // memory holds a change the file lacks
-  fs::path file;
-  StoreFile::Table table;
-};
-
-Store& TheStore() {
-  static auto* store = new Store();  // leaked: workers may still read it during exit
+StoreFile::Memory& TheStore() {
+  static auto* store = new StoreFile::Memory();  // leaked: workers may still read it during exit
   return *store;
 }
 
-class Access {
+class Access : public StoreFile::Access {
  public:
-  Access() : m_store(TheStore()), m_lock(m_store.mutex) {
-    if (m_store.loaded) return;
-    Statics::RegisterReset(&m_store, [] {
-      Store& store = TheStore();
-      std::lock_guard lock(store.mutex);
-      store.loaded = false;
-      store.dirty = false;
-      store.file.clear();
-      store.table.clear();
-    });
-    m_store.file = fs::path(Application::persistentDataPath()) / ProtectedStore::FILE_NAME;
-    m_store.table = StoreFile::Load(m_store.file, kFormat);
-    m_store.dirty = false;
-    m_store.loaded = true;
-  }
-  Store* operator->() { return &m_store; }
+  Access() : StoreFile::Access(TheStore(), ProtectedStore::FILE_NAME, kFormat) {}
 
   bool Write(bool changed) {
-    if (!changed && !m_store.dirty) return true;
-    m_store.dirty = !StoreFile::Save(m_store.file, m_store.table, kFormat);
-    return !m_store.dirty;
+    if (!changed && !(*this)->dirty) return true;
+    (*this)->dirty = !StoreFile::Save((*this)->file, (*this)->table, kFormat);
+    return !(*this)->dirty;
   }
-
- private:
-  Store& m_store;
-  std::lock_guard<std::mutex> m_lock;
 };
 
 }  // namespace

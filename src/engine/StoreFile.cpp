@@ -7,8 +7,10 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/Application.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
+#include "engine/Statics.h"
 
 // Store file, little-endian:
 //   magic (8 bytes) | u32 version (1) | u32 entry count |
@@ -201,6 +203,23 @@ bool Save(const fs::path& file, const Table& table, const Format& format) {
     return false;
   }
   return true;
+}
+
+Access::Access(Memory& memory, std::string_view fileName, const Format& format)
+    : m_memory(memory), m_lock(memory.mutex) {
+  if (m_memory.loaded) return;
+  Memory* registered = &m_memory;
+  Statics::RegisterReset(registered, [registered] {
+    std::lock_guard lock(registered->mutex);
+    registered->loaded = false;
+    registered->dirty = false;
+    registered->file.clear();
+    registered->table.clear();
+  });
+  m_memory.file = std::filesystem::path(Application::persistentDataPath()) / fileName;
+  m_memory.table = Load(m_memory.file, format);
+  m_memory.dirty = false;
+  m_memory.loaded = true;
 }
 
 }  // namespace Engine::StoreFile

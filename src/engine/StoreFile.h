@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -28,5 +29,26 @@ Table Load(const std::filesystem::path& file, const Format& format);
 // Creates the folder and replaces the file through `file` + ".tmp". Failures are logged; the old
 // file then stays as it was.
 bool Save(const std::filesystem::path& file, const Table& table, const Format& format);
+
+// A store's memory: its table as loaded from the data folder, under one lock.
+struct Memory {
+  std::mutex mutex;
+  bool loaded = false;
+  bool dirty = false;  // memory holds a change the file lacks
+  std::filesystem::path file;
+  Table table;
+};
+
+// Locks `memory`, loading it from `fileName` in the data folder first when needed. The first use
+// registers the reset that makes the next use after a restart read the disk again.
+class Access {
+ public:
+  Access(Memory& memory, std::string_view fileName, const Format& format);
+  Memory* operator->() { return &m_memory; }
+
+ private:
+  Memory& m_memory;
+  std::lock_guard<std::mutex> m_lock;
+};
 
 }  // namespace Engine::StoreFile
