@@ -20,16 +20,8 @@ bool IsStandardKey(std::string_view key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-// The text of a value; empty (none) for any other kind.
-std::string TextOf(const Value* value) {
-  const std::string* text = value ? value->AsText() : nullptr;
-  return text ? *text : std::string();
-}
-
-const Table* TableAt(const Table& table, std::string_view key) {
-  const Value* value = table.Find(key);
-  return value ? value->AsTable() : nullptr;
-}
+using ZQCore::Json::TableAt;
+using ZQCore::Json::TextOf;
 
 // Now on the back end's clock, as far as the handler can tell.
 int64_t BackEndNow(const ServerCache* cache) {

@@ -70,15 +70,8 @@ bool Exists(const fs::path& file) {
   return fs::exists(file, ec);
 }
 
-std::string TextOf(const Value* value) {
-  const std::string* text = value ? value->AsText() : nullptr;
-  return text ? *text : std::string();
-}
-
-const Table* TableAt(const Table& table, std::string_view key) {
-  const Value* value = table.Find(key);
-  return value ? value->AsTable() : nullptr;
-}
+using ZQCore::Json::TableAt;
+using ZQCore::Json::TextOf;
 
 // ---- Byte form ----
 

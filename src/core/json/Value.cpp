@@ -281,4 +281,14 @@ bool operator==(const Table& a, const Table& b) noexcept {
   return true;
 }
 
+std::string TextOf(const Value* value) {
+  const std::string* text = value ? value->AsText() : nullptr;
+  return text ? *text : std::string();
+}
+
+const Table* TableAt(const Table& table, std::string_view key) {
+  const Value* value = table.Find(key);
+  return value ? value->AsTable() : nullptr;
+}
+
 }  // namespace ZQCore::Json

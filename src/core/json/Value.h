@@ -210,4 +210,9 @@ class Table {
   std::vector<Slot> index_;  // empty while the table is small
 };
 
+// The text of a value that may be missing; empty for a missing value or one of another kind.
+std::string TextOf(const Value* value);
+// The table under `key`; nullptr when it is missing or of another kind.
+const Table* TableAt(const Table& table, std::string_view key);
+
 }  // namespace ZQCore::Json
