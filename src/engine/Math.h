@@ -27,6 +27,8 @@ struct Vector3 {
   }
   float magnitude() const { return std::sqrt(Dot(*this, *this)); }
 
+  static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+
   static constexpr Vector3 zero() { return {}; }
   static constexpr Vector3 one() { return {1, 1, 1}; }
   static constexpr Vector3 up() { return {0, 1, 0}; }
@@ -47,6 +49,11 @@ struct Quaternion {
     const float s = std::sin(half);
     return {axis.x * s, axis.y * s, axis.z * s, std::cos(half)};
   }
+  // Euler angles in degrees, applied about z, then x, then y.
+  static Quaternion Euler(float x, float y, float z) {
+    return AngleAxis(y, Vector3::up()) * AngleAxis(x, Vector3::right()) * AngleAxis(z, Vector3::forward());
+  }
+  static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
   constexpr Quaternion Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions
 
   friend constexpr Quaternion operator*(Quaternion a, Quaternion b) {

@@ -26,6 +26,7 @@ int SendMessage(std::string_view objectName, std::string_view operation, const s
     return 0;
   }
   const std::string hook(operation);
+  const auto argument = NamedOperations::Argument::WithText(text);
   int reached = 0;
   // A receiver may destroy its neighbours: their memory lives until the end of the frame, so
   // checking each before its call is enough.
@@ -34,7 +35,7 @@ int SendMessage(std::string_view objectName, std::string_view operation, const s
     NamedOperations::Invoker invoke = NamedOperations::Find(*component, operation);
     if (!invoke) continue;
     ++reached;
-    core->Call(component, hook.c_str(), [&] { invoke(*component, text); });
+    core->Call(component, hook.c_str(), [&] { invoke(*component, argument); });
   }
   if (reached == 0) Log::Warning(what + " dropped: no component has that operation");
   return reached;
