@@ -97,7 +97,7 @@ class ServerCache {
   void CachedRequestFailed(const ZQCore::Json::Table& /*table*/) {}
   void CachedRequestSuccess(const Handler& /*answer*/) {}
 
-  // ---- Cache files (ServerCacheFiles.cpp) ----
+  // ---- Cache files (ServerCacheRecordCodec, ServerCacheGenerations, ServerCacheLoading, ServerCacheCleaning) ----
   // What is written to and read from the cache files: records under their cache keys, answers under
   // their request keys, saved requests under "saved_request_<n>".
   class CacheSerializer {
