@@ -131,7 +131,8 @@ class ServerCache {
   void LoadCacheSerialized();
   void LoadCacheJSON();
   // Each gives the decoded record of its file, none when it is missing, unreadable or does not
-  // decode. The generation read tries at most two generations, each failure moving the selector on.
+  // decode. The generation read tries the selected generation, then .gz1 and .gz2; a missing one is
+  // passed over, each one that fails moves the selector on.
   std::optional<CacheSerializer> GetStreamForGZip(std::string_view fileName);
   std::optional<CacheSerializer> GetStreamForBZip(std::string_view fileName);
   std::optional<CacheSerializer> GetStreamForBinary(const std::filesystem::path& path);
@@ -153,8 +154,8 @@ class ServerCache {
   void NukeLocalCache();
 
   // The byte forms, for the files, the build tool and the fuzz target. Decoding makes only
-  // registered record classes and checks every length against the bytes present; answers come back
-  // unattached (HandlePostDeserialize attaches them).
+  // registered record classes (a record of another class is skipped with a warning) and checks every
+  // length against the bytes present; answers come back unattached (HandlePostDeserialize attaches them).
   static std::string SerializeRecord(const CacheSerializer& cacheSerialized);
   static std::optional<CacheSerializer> DeserializeRecord(std::span<const uint8_t> bytes, std::string& error);
   // Length prefix, gzip of the content zero-padded to the length, as the generations hold it.
@@ -184,6 +185,9 @@ class ServerCache {
   void QueueSavedRequest(Request request);
   bool RequestsFrozen() const;
   std::optional<CacheSerializer> ReadLayoutFile(const std::filesystem::path& file);
+  // The files read during a load that failed their checks: only these are deleted for it.
+  std::vector<std::filesystem::path> m_damagedFiles;
+  void RemoveDamagedFiles();
   void LoadShippedSerialized();
 };
 

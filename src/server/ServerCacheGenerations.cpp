@@ -223,7 +223,10 @@ std::optional<ServerCache::CacheSerializer> ServerCache::ReadLayoutFile(const fs
   std::optional<std::vector<uint8_t>> content = FromGenerationLayout(ZQCore::Utils::Codec::AsBytes(*bytes), error);
   std::optional<CacheSerializer> record;
   if (content) record = DeserializeRecord(*content, error);
-  if (!record) Engine::Log::Warning("ServerCache: " + file.filename().string() + " is damaged: " + error);
+  if (!record) {
+    Engine::Log::Warning("ServerCache: " + file.filename().string() + " is damaged: " + error);
+    m_damagedFiles.push_back(file);
+  }
   return record;
 }
 
@@ -237,13 +240,18 @@ std::string ServerCache::GetFileToLoad(std::string_view fileName) {
 }
 
 std::optional<ServerCache::CacheSerializer> ServerCache::GetStreamForGZip(std::string_view fileName) {
-  // A generation whose record does not decode fails like one that cannot be opened: the other
-  // generation may still be sound.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    const fs::path file = DataPath() / GetFileToLoad(fileName);
-    if (Exists(file)) {
-      if (std::optional<CacheSerializer> record = ReadLayoutFile(file)) return record;
-    }
+  // The selected generation first, then the two the writer keeps. A generation that is not there is
+  // no failure ("FILE_TO_LOAD" may name one never written); one that was read and failed moves the
+  // selector on, as the other generation may still be sound.
+  std::vector<std::string> names{GetFileToLoad(fileName)};
+  for (const char* generation : {"1", "2"}) {
+    std::string name = std::string(fileName) + generation;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  }
+  for (const std::string& name : names) {
+    const fs::path file = DataPath() / name;
+    if (!Exists(file)) continue;
+    if (std::optional<CacheSerializer> record = ReadLayoutFile(file)) return record;
     FailedLoad();
   }
   return std::nullopt;
@@ -261,11 +269,23 @@ std::optional<ServerCache::CacheSerializer> ServerCache::GetStreamForBinary(cons
   }
   std::string error;
   std::optional<CacheSerializer> record = DeserializeRecord(ZQCore::Utils::Codec::AsBytes(*bytes), error);
-  if (!record) Engine::Log::Warning("ServerCache: " + path.filename().string() + " is damaged: " + error);
+  if (!record) {
+    Engine::Log::Warning("ServerCache: " + path.filename().string() + " is damaged: " + error);
+    m_damagedFiles.push_back(path);
+  }
   return record;
 }
 
 // ---- Deleting ----
+
+void ServerCache::RemoveDamagedFiles() {
+  for (const fs::path& file : m_damagedFiles) {
+    if (Exists(file) && !RemoveCacheFile(file)) {
+      Engine::Log::Warning("ServerCache: cannot delete " + file.filename().string());
+    }
+  }
+  m_damagedFiles.clear();
+}
 
 void ServerCache::NukeLocalCache() {
   m_cachedObjects = OrderedMap<Entry>();

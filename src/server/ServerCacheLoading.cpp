@@ -34,6 +34,7 @@ void ServerCache::LoadCache() {
 void ServerCache::LoadCacheSerialized() {
   const fs::path data = DataPath();
   bool triedFile = false;
+  m_damagedFiles.clear();
   std::optional<CacheSerializer> record;
   if (Exists(data / kGeneration1) || Exists(data / kGeneration2)) {
     triedFile = true;
@@ -51,11 +52,14 @@ void ServerCache::LoadCacheSerialized() {
     TakeIn(*record);
     return;
   }
-  // Every file form failed: they go, and the shipped cache stands in. The shipped forms are read
-  // once here rather than by starting over, so a file that cannot be removed is not read again.
+  // Every file form failed: the damaged ones go (a file that could not be opened is left alone), and
+  // the shipped cache stands in. The shipped forms are read once here rather than by starting over,
+  // so a file that cannot be removed is not read again.
   if (triedFile) {
-    Engine::Log::Warning("ServerCache: no cache file could be read; deleting them");
-    NukeLocalCache();
+    Engine::Log::Warning("ServerCache: no cache file could be read; deleting the damaged ones");
+    m_cachedObjects = OrderedMap<Entry>();
+    m_requestCache = OrderedMap<Handler>();
+    RemoveDamagedFiles();
   }
   if (Engine::Resources::Resolve(kShippedSerialized)) {
     LoadShippedSerialized();

@@ -301,8 +301,8 @@ std::optional<ServerCache::CacheSerializer> ServerCache::DeserializeRecord(std::
     if (!in.ok()) break;
     Document document = ServerObjectFactory::CreateInstance(objectType);
     if (!document) {
-      in.Fail("record class \"" + objectType + "\" is not registered");
-      break;
+      Engine::Log::Warning("ServerCache: skipped cached object \"" + key + "\": record class \"" + objectType + "\" is not registered");
+      continue;
     }
     document->ParseResponseInternal(std::make_shared<const Table>(std::move(fields)), true);
     document->isTempObject = isTemp;
