@@ -119,7 +119,8 @@ class ServerCache {
   static constexpr const char* FILE_TO_LOAD_KEY = "FILE_TO_LOAD";
 
   // Builds the record and writes it; `threaded` is accepted and ignored, the write is synchronous.
-  void WriteOutSerializeCache(bool threaded);
+  // False, with the failure logged, when nothing was written.
+  bool WriteOutSerializeCache(bool threaded);
   // Rotates the generations and writes the new one, under the write lock; false when nothing
   // was written, and then .gz1 and .gz2 are as they were.
   bool ProcessFileCacheWrite(const std::filesystem::path& dataPath, const CacheSerializer& cacheSerialized);
@@ -130,6 +131,9 @@ class ServerCache {
   void LoadCache();
   void LoadCacheSerialized();
   void LoadCacheJSON();
+  // What the read order falls back to without cache files: the shipped serialised cache when it is
+  // there, else the JSON form.
+  void LoadShippedCache();
   // Each gives the decoded record of its file, none when it is missing, unreadable or does not
   // decode. The generation read tries the selected generation, then .gz1 and .gz2; a missing one is
   // passed over, each one that fails moves the selector on.
@@ -146,6 +150,8 @@ class ServerCache {
   void ReadInLocalCache(const ZQCore::Json::Table& table);
   void ReadInCachedRequests(const ZQCore::Json::Table& table);
 
+  // Not frozen: the kept records of the old files and the shipped cache are written as the newest
+  // generation first; only then are the old generation and the older forms removed.
   void CleanAndLoadCache(const std::vector<std::string>& objectTypesToKeep,
                          const std::vector<std::string>& diffsToApplyForFrozen);
   void LoadAndApplyDiff(std::string_view fileName);

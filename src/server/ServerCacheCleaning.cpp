@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "server/AuthDetails.h"
 #include "server/Server.h"
@@ -32,27 +33,39 @@ void ServerCache::CleanAndLoadCache(const std::vector<std::string>& objectTypesT
   if (RequestsFrozen()) {
     LoadCache();
     for (const std::string& diff : diffsToApplyForFrozen) LoadAndApplyDiff(diff);
-  } else {
-    OrderedMap<Document> kept;
-    const auto collect = [&](const fs::path& file) {
-      if (!Exists(file)) return;
-      std::optional<CacheSerializer> record = ReadLayoutFile(file);
-      if (!record) return;
-      for (auto& [key, document] : record->cacheObjects) {
-        const bool keep = std::find(objectTypesToKeep.begin(), objectTypesToKeep.end(), document->objectType) !=
-                          objectTypesToKeep.end();
-        // The current generation is read last and wins over the older file.
-        if (keep) kept.Set(key, document);
-      }
-    };
-    const fs::path data = DataPath();
-    collect(data / kOlderCompressed);
-    collect(data / GetFileToLoad(kGenerationName));
-    NukeLocalCache();
-    LoadCache();
-    SaveObjectsKeptFromCache(kept);
+    WriteOutSerializeCache(false);
+    return;
   }
-  WriteOutSerializeCache(false);
+  OrderedMap<Document> kept;
+  const auto collect = [&](std::optional<CacheSerializer> record) {
+    if (!record) return;
+    for (auto& [key, document] : record->cacheObjects) {
+      const bool keep = std::find(objectTypesToKeep.begin(), objectTypesToKeep.end(), document->objectType) !=
+                        objectTypesToKeep.end();
+      // The current generation is read last and wins over the older file.
+      if (keep) kept.Set(key, document);
+    }
+  };
+  const fs::path data = DataPath();
+  if (Exists(data / kOlderCompressed)) collect(ReadLayoutFile(data / kOlderCompressed));
+  // With the fallback of every generation read: a rotation cut short leaves the current generation
+  // in the second slot.
+  if (Exists(data / kGeneration1) || Exists(data / kGeneration2)) collect(GetStreamForGZip(kGenerationName));
+
+  // The old files stay until the cleaned cache is written, so a process killed on the way starts the
+  // cleaning again with nothing lost. They are still there now, so the shipped cache is read
+  // directly rather than through the files' read order.
+  m_cachedObjects = OrderedMap<Entry>();
+  m_requestCache = OrderedMap<Handler>();
+  LoadShippedCache();
+  SaveObjectsKeptFromCache(kept);
+  if (!WriteOutSerializeCache(false)) return;
+  // The write moved the old newest generation into the second slot; it and the older forms are what
+  // the cleaning drops.
+  for (const char* name : {kGeneration2, kOlderCompressed, kOlderBinary}) {
+    const fs::path file = data / name;
+    if (Exists(file) && !RemoveCacheFile(file)) Engine::Log::Warning(std::string("ServerCache: cannot delete ") + name);
+  }
 }
 
 void ServerCache::LoadAndApplyDiff(std::string_view fileName) {

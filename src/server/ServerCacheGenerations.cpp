@@ -124,16 +124,17 @@ std::optional<std::vector<uint8_t>> ServerCache::FromGenerationLayout(std::span<
 
 // ---- Writing ----
 
-void ServerCache::WriteOutSerializeCache(bool /*threaded*/) {
+bool ServerCache::WriteOutSerializeCache(bool /*threaded*/) {
   CacheSerializer record;
   WriteOutLocalCacheSerialized(record);
   // Answers first: stuffing their records back may add records to write.
   WriteOutCachedRequestsSerialized(record);
   WriteOutCachedObjectsSerialize(record);
-  if (ProcessFileCacheWrite(DataPath(), record)) return;
+  if (ProcessFileCacheWrite(DataPath(), record)) return true;
   const std::string playerId = m_server ? m_server->GetAuthDetails().authPlayerId : std::string();
   Engine::Log::Error("WriteOutSerializeCache failed, vendorID: " + ZQCore::Utils::VendorID::get() +
                      ", playerID: " + playerId);
+  return false;
 }
 
 void ServerCache::WriteOutLocalCacheSerialized(CacheSerializer& cacheSerializer) {

@@ -68,6 +68,14 @@ void ServerCache::LoadCacheSerialized() {
   }
 }
 
+void ServerCache::LoadShippedCache() {
+  if (Engine::Resources::Resolve(kShippedSerialized)) {
+    LoadShippedSerialized();
+  } else {
+    LoadCacheJSON();
+  }
+}
+
 void ServerCache::LoadShippedSerialized() {
   const std::optional<std::vector<uint8_t>> bytes = Engine::Resources::LoadBytes(kShippedSerialized);
   if (!bytes) return;

@@ -475,6 +475,8 @@ TEST_F(CacheFilesTest, UpdateKeepsOnlyTheListedTypesAndTakesTheRestFromTheShippe
   shipped.WriteOutCachedObjectsSerialize(record);
   Write(assets / "Configs/nimba_cache_serialized", *ServerCache::ToGenerationLayout(ServerCache::SerializeRecord(record)));
 
+  Write(Data("nimba_cache.dat.bz"), NoteFile("older form"));
+
   ServerCache next(&server);
   Hook(next);
   next.CleanAndLoadCache({"base_inventory", "bank"}, {"9.9.9"});
@@ -484,6 +486,36 @@ TEST_F(CacheFilesTest, UpdateKeepsOnlyTheListedTypesAndTakesTheRestFromTheShippe
   auto again = Restart();
   EXPECT_TRUE(again->GetObject("b1"));
   EXPECT_FALSE(again->GetObject("old-note"));
+  // Nothing of the old cache is left for a later fallback to bring back.
+  EXPECT_TRUE(fs::exists(Data("nimba_cache.dat.gz1")));
+  for (const char* name : {"nimba_cache.dat.gz2", "nimba_cache.dat.bz"}) EXPECT_FALSE(fs::exists(Data(name))) << name;
+}
+
+// The cleaning must never leave the data folder without the kept records: a write that does not
+// happen (the game killed, the disk full) leaves the old files, and a rotation cut short leaves the
+// kept records in the second generation.
+TEST_F(CacheFilesTest, UpdateInterruptedBeforeTheCleanedCacheIsWrittenLosesNothing) {
+  PutNote(cache, "b1", "balance", "bank");
+  PutNote(cache, "old-note", "old");
+  cache.WriteOutSerializeCache(false);
+  Write(assets / "Configs/nimba_cache_serialized", NoteFile("shipped"));
+
+  // The cleaned cache cannot be written.
+  Write(Data("nimba_cache.dat.new") / "blocker", "x");
+  ServerCache failing(&server);
+  Hook(failing);
+  failing.CleanAndLoadCache({"base_inventory", "bank"}, {});
+  world.ExpectLog(Engine::Log::Level::Error, "WriteOutSerializeCache failed");
+  EXPECT_TRUE(Restart()->GetObject("b1"));
+  fs::remove_all(Data("nimba_cache.dat.new"));
+
+  // Killed between the two renames of the rotation: only the previous generation is there.
+  fs::rename(Data("nimba_cache.dat.gz1"), Data("nimba_cache.dat.gz2"));
+  ServerCache next(&server);
+  Hook(next);
+  next.CleanAndLoadCache({"base_inventory", "bank"}, {});
+  EXPECT_TRUE(next.GetObject("b1"));
+  EXPECT_TRUE(Restart()->GetObject("b1"));
 }
 
 TEST_F(CacheFilesTest, UpdateWhileFrozenLoadsTheFilesAndAppliesTheDiffsInOrder) {
