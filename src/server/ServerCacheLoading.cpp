@@ -88,6 +88,7 @@ void ServerCache::LoadShippedSerialized() {
     return;
   }
   TakeIn(*record);
+  Engine::Log::Info(std::string("ServerCache: read the shipped cache ") + kShippedSerialized);
 }
 
 void ServerCache::TakeIn(CacheSerializer& record) {

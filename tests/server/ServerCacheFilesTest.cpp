@@ -70,6 +70,8 @@ class CacheFilesTest : public CacheFixture {
     assets = fs::path(world.dataPath()).parent_path() / "assets";
     fs::create_directories(assets / "Configs" / "Diffs");
     Engine::Application::SetAssetsPath(assets.string());
+    // Not the build's generated assets: the shipped cache is what each test writes.
+    Engine::Application::SetGeneratedAssetsPath((assets.parent_path() / "generated").string());
     Hook(cache);
   }
 
