@@ -9,6 +9,7 @@
 #include "ads/AdsInterface.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
+#include "app/GameServerInterface.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioInterface.h"
 #include "core/events/CoreEvents.h"
@@ -27,7 +28,6 @@
 #include "frontend/GameCoreInterface.h"
 #include "settings/GameSettingsInterface.h"
 #include "server/Server.h"
-#include "settings/ServerInterface.h"
 #include "xpromo/CrossPromotionInterface.h"
 
 namespace Swervix::App {
@@ -101,7 +101,7 @@ void BuildBootScene() {
   Engine::GameObject* object = Engine::GameObject::Create("Bootstrap");
   auto* coreUI = object->AddComponent<ZQCore::Interface::CoreUIInterface>();
   auto* input = object->AddComponent<ZQCore::Interface::CoreInputInterface>();
-  auto* server = object->AddComponent<ZQGameSettings::Interface::ServerInterface>();
+  auto* server = object->AddComponent<GameServerInterface>();
   auto* saveData = object->AddComponent<GameSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();

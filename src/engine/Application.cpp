@@ -22,6 +22,11 @@ struct Facts {
 #else
   std::string assetsPath = "assets";
 #endif
+#ifdef SWERVIX_GENERATED_ASSETS_DIR
+  std::string generatedAssetsPath = SWERVIX_GENERATED_ASSETS_DIR;
+#else
+  std::string generatedAssetsPath;
+#endif
   std::string version = Application::DEFAULT_VERSION;
   std::string platform = "Android";
   int screenWidth = 1080;
@@ -61,6 +66,8 @@ std::string Application::temporaryCachePath() { return State().temporaryCachePat
 void Application::SetTemporaryCachePath(std::string path) { Changed().temporaryCachePath = std::move(path); }
 std::string Application::assetsPath() { return State().assetsPath; }
 void Application::SetAssetsPath(std::string path) { Changed().assetsPath = std::move(path); }
+std::string Application::generatedAssetsPath() { return State().generatedAssetsPath; }
+void Application::SetGeneratedAssetsPath(std::string path) { Changed().generatedAssetsPath = std::move(path); }
 
 std::string Application::version() { return State().version; }
 void Application::SetVersion(std::string version) { Changed().version = std::move(version); }

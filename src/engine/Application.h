@@ -23,9 +23,12 @@ class Application {
   static void SetPersistentDataPath(std::string path);
   static std::string temporaryCachePath();
   static void SetTemporaryCachePath(std::string path);
-  // Where text assets are read from.
+  // Where text assets are read from: the committed assets, then the assets the build generates from
+  // them (empty: none). Resources searches them in that order.
   static std::string assetsPath();
   static void SetAssetsPath(std::string path);
+  static std::string generatedAssetsPath();
+  static void SetGeneratedAssetsPath(std::string path);
 
   static std::string version();
   static void SetVersion(std::string version);

@@ -64,6 +64,17 @@ std::optional<fs::path> FindFile(const fs::path& parent, std::string_view name) 
   return match([&](const std::string& f) { return EqualsIgnoringCase(Stem(f), name); });
 }
 
+std::optional<fs::path> ResolveIn(const std::string& root, const std::vector<std::string_view>& parts) {
+  if (root.empty()) return std::nullopt;
+  fs::path folder = root;
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    auto next = FindFolder(folder, parts[i]);
+    if (!next) return std::nullopt;
+    folder = std::move(*next);
+  }
+  return FindFile(folder, parts.back());
+}
+
 std::optional<std::string> ReadWhole(std::string_view path) {
   const auto file = Resolve(path);
   if (!file) return std::nullopt;
@@ -87,13 +98,10 @@ std::optional<fs::path> Resolve(std::string_view path) {
   }
   if (parts.empty()) return std::nullopt;
 
-  fs::path folder = Application::assetsPath();
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    auto next = FindFolder(folder, parts[i]);
-    if (!next) return std::nullopt;
-    folder = std::move(*next);
+  for (const std::string& root : {Application::assetsPath(), Application::generatedAssetsPath()}) {
+    if (auto found = ResolveIn(root, parts)) return found;
   }
-  return FindFile(folder, parts.back());
+  return std::nullopt;
 }
 
 std::optional<std::string> LoadText(std::string_view path) {

@@ -1,9 +1,12 @@
 #pragma once
-// Text and byte assets by resource path, relative to Application::assetsPath(). A path names its file
-// with or without the extension ("Configs/Localisation/Localisation_en" finds
-// "Configs/Localisation/Localisation_en.json"). Each component is matched exactly first, then ignoring
-// ASCII case; among several files with the same name but another extension the first by name wins.
-// Paths never leave the assets folder: absolute paths and ".." components find nothing.
+// Text and byte assets by resource path. A path is looked up in two roots, in this order, and the
+// first root that holds it wins: Application::assetsPath(), the committed assets, then
+// Application::generatedAssetsPath(), what the build makes from them (the serialised shipped cache).
+// A path resolves wholly within one root. It names its file with or without the extension
+// ("Configs/Localisation/Localisation_en" finds "Configs/Localisation/Localisation_en.json"). Each
+// component is matched exactly first, then ignoring ASCII case; among several files with the same
+// name but another extension the first by name wins. Paths never leave their root: absolute paths and
+// ".." components find nothing.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -130,8 +130,7 @@ void Server::Initialise(IDelegate* del) {
   m_authDetails.LoadFromPlayerPreferences();
   if (m_authDetails.authInstallId.empty()) m_authDetails.NewInstall();
 
-  if (m_delegate) m_delegate->RegisterServerObjects();
-  RegisterSharedServerObjects();
+  RegisterServerObjects(m_delegate);
 
   m_queueActive = true;
   if (auto* host = ZQCore::Utils::CoroutineHelper::Instance()) m_ticker = host->Run(QueueTicker(this, m_life));
@@ -139,6 +138,11 @@ void Server::Initialise(IDelegate* del) {
   m_objectTypesToKeepInCache = {"base_inventory", "bank"};
   InitialiseCache();
   // The new-player hook is SaveNewPlayerCreatedAuthDetails, called by the player requests.
+}
+
+void Server::RegisterServerObjects(IDelegate* del) {
+  if (del) del->RegisterServerObjects();
+  RegisterSharedServerObjects();
 }
 
 void Server::SetURLForEnviroment() {

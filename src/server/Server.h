@@ -68,6 +68,9 @@ class Server : public ZQCore::Services::IServer {
   Server& operator=(const Server&) = delete;
 
   void Initialise(IDelegate* del) override;
+  // Every record type the game registers: the delegate's first (when given), then the shared ones.
+  // Initialise runs it; so does the build tool that serialises the shipped cache.
+  static void RegisterServerObjects(IDelegate* del);
   std::string QueueRequest(Request request, std::string groupId, ErrorCallback errorCallback,
                            ResponseCallback finishedCallback, ResponseCallback cacheCallback,
                            int64_t cacheTimeout, float responseTimeout) override;

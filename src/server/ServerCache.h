@@ -97,7 +97,7 @@ class ServerCache {
   void CachedRequestFailed(const ZQCore::Json::Table& /*table*/) {}
   void CachedRequestSuccess(const Handler& /*answer*/) {}
 
-  // ---- Cache files (ServerCacheFiles.cpp) ----
+  // ---- Cache files (ServerCacheRecordCodec, ServerCacheGenerations, ServerCacheLoading, ServerCacheCleaning) ----
   // What is written to and read from the cache files: records under their cache keys, answers under
   // their request keys, saved requests under "saved_request_<n>".
   class CacheSerializer {
@@ -119,7 +119,8 @@ class ServerCache {
   static constexpr const char* FILE_TO_LOAD_KEY = "FILE_TO_LOAD";
 
   // Builds the record and writes it; `threaded` is accepted and ignored, the write is synchronous.
-  void WriteOutSerializeCache(bool threaded);
+  // False, with the failure logged, when nothing was written.
+  bool WriteOutSerializeCache(bool threaded);
   // Rotates the generations and writes the new one, under the write lock; false when nothing
   // was written, and then .gz1 and .gz2 are as they were.
   bool ProcessFileCacheWrite(const std::filesystem::path& dataPath, const CacheSerializer& cacheSerialized);
@@ -130,8 +131,12 @@ class ServerCache {
   void LoadCache();
   void LoadCacheSerialized();
   void LoadCacheJSON();
+  // What the read order falls back to without cache files: the shipped serialised cache when it is
+  // there, else the JSON form.
+  void LoadShippedCache();
   // Each gives the decoded record of its file, none when it is missing, unreadable or does not
-  // decode. The generation read tries at most two generations, each failure moving the selector on.
+  // decode. The generation read tries the selected generation, then .gz1 and .gz2; a missing one is
+  // passed over, each one that fails moves the selector on.
   std::optional<CacheSerializer> GetStreamForGZip(std::string_view fileName);
   std::optional<CacheSerializer> GetStreamForBZip(std::string_view fileName);
   std::optional<CacheSerializer> GetStreamForBinary(const std::filesystem::path& path);
@@ -145,6 +150,8 @@ class ServerCache {
   void ReadInLocalCache(const ZQCore::Json::Table& table);
   void ReadInCachedRequests(const ZQCore::Json::Table& table);
 
+  // Not frozen: the kept records of the old files and the shipped cache are written as the newest
+  // generation first; only then are the old generation and the older forms removed.
   void CleanAndLoadCache(const std::vector<std::string>& objectTypesToKeep,
                          const std::vector<std::string>& diffsToApplyForFrozen);
   void LoadAndApplyDiff(std::string_view fileName);
@@ -153,8 +160,8 @@ class ServerCache {
   void NukeLocalCache();
 
   // The byte forms, for the files, the build tool and the fuzz target. Decoding makes only
-  // registered record classes and checks every length against the bytes present; answers come back
-  // unattached (HandlePostDeserialize attaches them).
+  // registered record classes (a record of another class is skipped with a warning) and checks every
+  // length against the bytes present; answers come back unattached (HandlePostDeserialize attaches them).
   static std::string SerializeRecord(const CacheSerializer& cacheSerialized);
   static std::optional<CacheSerializer> DeserializeRecord(std::span<const uint8_t> bytes, std::string& error);
   // Length prefix, gzip of the content zero-padded to the length, as the generations hold it.
@@ -184,6 +191,9 @@ class ServerCache {
   void QueueSavedRequest(Request request);
   bool RequestsFrozen() const;
   std::optional<CacheSerializer> ReadLayoutFile(const std::filesystem::path& file);
+  // The files read during a load that failed their checks: only these are deleted for it.
+  std::vector<std::filesystem::path> m_damagedFiles;
+  void RemoveDamagedFiles();
   void LoadShippedSerialized();
 };
 

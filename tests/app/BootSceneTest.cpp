@@ -1,6 +1,7 @@
 // The game's first scene boots the SDK through the start-up component, with the real services.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,24 @@ TEST_F(BootSceneTest, SwervixBootsThroughTheStartUpComponentAndQuitsKeepingItsDa
   // The first frame asked for storage permission; the quit sequence kept the mark on disk.
   Engine::Application::SetPersistentDataPath(options.dataDir);
   EXPECT_EQ(Engine::PlayerPrefs::GetInt(ZQCore::Bootstrap::PERMISSIONS_ASKED, 0), 1);
+}
+
+// The build serialises the shipped cache into its generated assets; a first start reads that form.
+TEST_F(BootSceneTest, FirstStartReadsTheShippedSerialisedCache) {
+  Swervix::App::RegisterServiceCreators();
+  Swervix::App::RegisterScenes();
+  Swervix::App::Options options;
+  options.dataDir = (folder() / "data").string();
+  options.fixedClock = true;
+  options.frames = 2;
+  std::ostringstream out;
+  Swervix::App::RunContext context{"Boot", nullptr, &out};
+
+  ASSERT_EQ(Swervix::App::RunGame(options, context), 0) << out.str();
+  EXPECT_EQ(LogLines(Engine::Log::Level::Info),
+            std::vector<std::string>{"ServerCache: read the shipped cache Configs/nimba_cache_serialized"});
+  EXPECT_EQ(LogLines(Engine::Log::Level::Warning), std::vector<std::string>{});
+  EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "nimba_cache.dat.gz1"));
 }
 
 }  // namespace

@@ -21,7 +21,12 @@ class ResourcesTest : public SwervixTest::ScratchFolderTest {
     WriteFile(assets / "Mix/plain.json", "with extension");
     WriteFile(assets / "Data/blob.bytes", std::string("\xEF\xBB\xBF\0\x01\xff", 6));
     WriteFile(folder() / "secret.txt", "outside");
+    const auto generated = folder() / "build-assets";
+    WriteFile(generated / "Configs/notes.txt", "generated notes");
+    WriteFile(generated / "Configs/built", "built");
+    WriteFile(generated / "Configs/Localisation/Localisation_fr.json", "fr");
     Engine::Application::SetAssetsPath(assets.string());
+    Engine::Application::SetGeneratedAssetsPath(generated.string());
   }
 };
 
@@ -38,6 +43,10 @@ TEST_F(ResourcesTest, PathsFindTheirFileWithOrWithoutExtensionAndInAnyCase) {
       {"Mix/LEVEL", "upper"},
       {"Mix/plain", "no extension"},
       {"Mix/plain.json", "with extension"},
+      // The build's generated assets come after the committed ones, a path resolving in one of them.
+      {"Configs/notes", "notes"},
+      {"configs/BUILT", "built"},
+      {"Configs/Localisation/Localisation_fr", "fr"},
   };
   for (const auto& [path, expected] : cases) {
     const auto text = Resources::LoadText(path);

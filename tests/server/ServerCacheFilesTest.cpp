@@ -70,6 +70,8 @@ class CacheFilesTest : public CacheFixture {
     assets = fs::path(world.dataPath()).parent_path() / "assets";
     fs::create_directories(assets / "Configs" / "Diffs");
     Engine::Application::SetAssetsPath(assets.string());
+    // Not the build's generated assets: the shipped cache is what each test writes.
+    Engine::Application::SetGeneratedAssetsPath((assets.parent_path() / "generated").string());
     Hook(cache);
   }
 
@@ -246,7 +248,7 @@ TEST_F(CacheFilesTest, DamagedLayoutsAreRejected) {
   }
 }
 
-TEST_F(CacheFilesTest, DecoderRejectsEveryTruncationAndUnknownClasses) {
+TEST_F(CacheFilesTest, DecoderRejectsEveryTruncationAndSkipsUnknownClasses) {
   Put("s1", kStashJson)->SetWriteToDisk();
   ServerCache::CacheSerializer record;
   cache.WriteOutCachedObjectsSerialize(record);
@@ -259,8 +261,10 @@ TEST_F(CacheFilesTest, DecoderRejectsEveryTruncationAndUnknownClasses) {
 
   std::string renamed = bytes;
   renamed.replace(renamed.find("stash"), 5, "evilx");
-  EXPECT_FALSE(ServerCache::DeserializeRecord(ZQCore::Utils::Codec::AsBytes(renamed), error));
-  EXPECT_NE(error.find("not registered"), std::string::npos) << error;
+  const auto skipped = ServerCache::DeserializeRecord(ZQCore::Utils::Codec::AsBytes(renamed), error);
+  ASSERT_TRUE(skipped) << error;
+  EXPECT_TRUE(skipped->cacheObjects.empty());
+  world.ExpectLog(Engine::Log::Level::Warning, "\"evilx\" is not registered");
 
   std::string huge = bytes.substr(0, 5) + std::string("\xff\xff\xff\x7f", 4);
   EXPECT_FALSE(ServerCache::DeserializeRecord(ZQCore::Utils::Codec::AsBytes(huge), error));
@@ -285,6 +289,56 @@ TEST_F(CacheFilesTest, FileToLoadTwoStartsAtTheSecondGeneration) {
   Engine::PlayerPrefs::SetInt("FILE_TO_LOAD", 2);
   EXPECT_EQ(TitleIn(*Restart(), "n"), "older");
   EXPECT_EQ(Engine::PlayerPrefs::GetInt("FILE_TO_LOAD", 0), -1);
+}
+
+// A generation that is not there is no failure, and a sound one is never deleted for it.
+TEST_F(CacheFilesTest, FileToLoadAndMissingGenerationsKeepSoundFiles) {
+  const std::string damaged = NoteFile("damaged").substr(0, 30);
+  const struct {
+    const char* name;
+    int fileToLoad;
+    const char* gz1;  // nullptr: no such file; "!": damaged
+    const char* gz2;
+    const char* title;
+  } cases[] = {
+      {"selector names a missing generation", 3, "newest", "older", "newest"},
+      {"second generation damaged, newest sound", 2, "newest", "!", "newest"},
+      {"newest missing", -1, nullptr, "older", "older"},
+      {"selected generation missing", 2, "newest", nullptr, "newest"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, title] : {std::pair{"nimba_cache.dat.gz1", c.gz1}, std::pair{"nimba_cache.dat.gz2", c.gz2}}) {
+      fs::remove(Data(name));
+      if (title) Write(Data(name), std::string_view(title) == "!" ? damaged : NoteFile(title));
+    }
+    Engine::PlayerPrefs::SetInt("FILE_TO_LOAD", c.fileToLoad);
+    EXPECT_EQ(TitleIn(*Restart(), "n"), c.title);
+    for (const auto& [name, title] : {std::pair{"nimba_cache.dat.gz1", c.gz1}, std::pair{"nimba_cache.dat.gz2", c.gz2}}) {
+      const bool sound = title && std::string_view(title) != "!";
+      if (sound) {
+        EXPECT_TRUE(fs::exists(Data(name))) << name;
+      }
+    }
+  }
+  world.ExpectLog(Engine::Log::Level::Warning, "nimba_cache.dat.gz2 is damaged");
+}
+
+// One record whose class is no longer registered costs that record only.
+TEST_F(CacheFilesTest, RecordOfAnUnknownTypeIsSkippedAndTheFileKept) {
+  PutNote(cache, "n", "kept");
+  Put("s1", kStashJson)->SetWriteToDisk();
+  ServerCache::CacheSerializer record;
+  cache.WriteOutCachedObjectsSerialize(record);
+  std::string bytes = ServerCache::SerializeRecord(record);
+  bytes.replace(bytes.find("stash"), 5, "gonex");
+  Write(Data("nimba_cache.dat.gz1"), *ServerCache::ToGenerationLayout(bytes));
+
+  auto next = Restart();
+  EXPECT_EQ(TitleIn(*next, "n"), "kept");
+  EXPECT_FALSE(next->GetObject("s1"));
+  EXPECT_TRUE(fs::exists(Data("nimba_cache.dat.gz1")));
+  world.ExpectLog(Engine::Log::Level::Warning, "\"gonex\" is not registered");
 }
 
 TEST_F(CacheFilesTest, DamagedNewestFallsBackToTheOlderAndIsRotatedOut) {
@@ -423,6 +477,8 @@ TEST_F(CacheFilesTest, UpdateKeepsOnlyTheListedTypesAndTakesTheRestFromTheShippe
   shipped.WriteOutCachedObjectsSerialize(record);
   Write(assets / "Configs/nimba_cache_serialized", *ServerCache::ToGenerationLayout(ServerCache::SerializeRecord(record)));
 
+  Write(Data("nimba_cache.dat.bz"), NoteFile("older form"));
+
   ServerCache next(&server);
   Hook(next);
   next.CleanAndLoadCache({"base_inventory", "bank"}, {"9.9.9"});
@@ -432,6 +488,36 @@ TEST_F(CacheFilesTest, UpdateKeepsOnlyTheListedTypesAndTakesTheRestFromTheShippe
   auto again = Restart();
   EXPECT_TRUE(again->GetObject("b1"));
   EXPECT_FALSE(again->GetObject("old-note"));
+  // Nothing of the old cache is left for a later fallback to bring back.
+  EXPECT_TRUE(fs::exists(Data("nimba_cache.dat.gz1")));
+  for (const char* name : {"nimba_cache.dat.gz2", "nimba_cache.dat.bz"}) EXPECT_FALSE(fs::exists(Data(name))) << name;
+}
+
+// The cleaning must never leave the data folder without the kept records: a write that does not
+// happen (the game killed, the disk full) leaves the old files, and a rotation cut short leaves the
+// kept records in the second generation.
+TEST_F(CacheFilesTest, UpdateInterruptedBeforeTheCleanedCacheIsWrittenLosesNothing) {
+  PutNote(cache, "b1", "balance", "bank");
+  PutNote(cache, "old-note", "old");
+  cache.WriteOutSerializeCache(false);
+  Write(assets / "Configs/nimba_cache_serialized", NoteFile("shipped"));
+
+  // The cleaned cache cannot be written.
+  Write(Data("nimba_cache.dat.new") / "blocker", "x");
+  ServerCache failing(&server);
+  Hook(failing);
+  failing.CleanAndLoadCache({"base_inventory", "bank"}, {});
+  world.ExpectLog(Engine::Log::Level::Error, "WriteOutSerializeCache failed");
+  EXPECT_TRUE(Restart()->GetObject("b1"));
+  fs::remove_all(Data("nimba_cache.dat.new"));
+
+  // Killed between the two renames of the rotation: only the previous generation is there.
+  fs::rename(Data("nimba_cache.dat.gz1"), Data("nimba_cache.dat.gz2"));
+  ServerCache next(&server);
+  Hook(next);
+  next.CleanAndLoadCache({"base_inventory", "bank"}, {});
+  EXPECT_TRUE(next.GetObject("b1"));
+  EXPECT_TRUE(Restart()->GetObject("b1"));
 }
 
 TEST_F(CacheFilesTest, UpdateWhileFrozenLoadsTheFilesAndAppliesTheDiffsInOrder) {

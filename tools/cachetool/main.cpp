@@ -1,16 +1,18 @@
 // cachetool IN.json OUT: writes the object cache's JSON form as the generation layout that the
-// game ships as "Configs/nimba_cache_serialized". A record whose type the SDK does not register
-// fails the run, so the shipped cache never silently lacks a record.
+// game ships as "Configs/nimba_cache_serialized". The record types are registered as the game's
+// start-up registers them; a record whose type the game does not register fails the run, so the
+// shipped cache never silently lacks a record.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/utils/JSON.h"
+#include "app/GameServerInterface.h"
 #include "engine/AtomicFile.h"
 #include "engine/Files.h"
+#include "server/Server.h"
 #include "server/ServerCache.h"
-#include "server/ServerObjectFactory.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
   }
 
   using ZQServer::Server::ServerCache;
-  ZQServer::Server::RegisterSharedServerObjects();
+  // The delegate only registers; it is never part of a scene here.
+  Swervix::App::GameServerInterface gameInterface;
+  ZQServer::Server::Server::RegisterServerObjects(&gameInterface);
   std::vector<std::string> skipped;
   const ServerCache::CacheSerializer record = ServerCache::RecordFromJSON(*form.AsTable(), skipped);
   for (const std::string& key : skipped) {
