@@ -1,8 +1,9 @@
 #pragma once
 // Credentials kept apart from the preference store. A device without a platform key store keeps them
 // in a file only its user may read (mode 0600), in the data folder; every change is written at once,
-// atomically, and the file it replaces is kept as the previous generation, read when the newest is
-// missing or damaged. Loaded on first use. Thread-safe. Values are never logged.
+// atomically, and the file it replaces is kept as the previous generation (a removal reaches both),
+// read when the newest is missing or damaged. Loaded on first use. Thread-safe. Values are never
+// logged.
 #include <optional>
 #include <string>
 #include <string_view>
