@@ -21,6 +21,8 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/ProtectedStore.h"
 #include "engine/Random.h"
 #include "engine/Scenes.h"
 #include "engine/Time.h"
@@ -166,6 +168,9 @@ void InstallStopSignals(std::atomic<bool>& flag) {
 
 int RunGame(const Options& options, const RunContext& context) {
   if (!PrepareDataFolder(options, context)) return 1;
+  // A store file that is there but cannot be read stops the game before anything could replace it;
+  // the store has logged the file and the reason.
+  if (!Engine::PlayerPrefs::Open() || !Engine::ProtectedStore::Open()) return 1;
   Engine::Application::SetInternetReachability(options.online
                                                    ? Engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                    : Engine::NetworkReachability::NotReachable);

@@ -36,7 +36,7 @@ int Fsync(int fd) {
 }
 
 WriteResult WriteVia(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp,
-                     int openFlags, Access access) {
+                     int openFlags, Access access, const std::filesystem::path& previous) {
   const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | openFlags, mode);
   if (fd < 0) return {Failure("cannot create", temp, errno)};
@@ -51,6 +51,9 @@ WriteResult WriteVia(const std::filesystem::path& target, std::string_view bytes
     error = Failure("cannot flush", temp, errno);
   }
   if (::close(fd) != 0 && error.empty()) error = Failure("cannot close", temp, errno);
+  if (error.empty() && !previous.empty() && ::rename(target.c_str(), previous.c_str()) != 0 && errno != ENOENT) {
+    error = Failure("cannot keep the previous generation as", previous, errno);
+  }
   if (error.empty() && ::rename(temp.c_str(), target.c_str()) != 0) {
     error = Failure("cannot replace", target, errno);
   }
@@ -72,15 +75,15 @@ WriteResult WriteVia(const std::filesystem::path& target, std::string_view bytes
 }  // namespace
 
 WriteResult Write(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp,
-                  Access access) {
-  return WriteVia(target, bytes, temp, O_TRUNC, access);
+                  Access access, const std::filesystem::path& previous) {
+  return WriteVia(target, bytes, temp, O_TRUNC, access, previous);
 }
 
 WriteResult Write(const std::filesystem::path& target, std::string_view bytes, Access access) {
   static std::atomic<unsigned long> counter{0};
   std::filesystem::path temp = target;
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-  return WriteVia(target, bytes, temp, O_EXCL, access);
+  return WriteVia(target, bytes, temp, O_EXCL, access, {});
 }
 
 }  // namespace Engine::AtomicFile

@@ -18,9 +18,11 @@ struct WriteResult {
 enum class Access { Shared, OwnerOnly };
 
 // Writes through `temp`, which the caller owns (a leftover from an earlier crash is overwritten).
-// The temporary file is removed when the write fails before the rename.
+// The temporary file is removed when the write fails before the rename. With `previous`, the file
+// being replaced moves there first (replacing an older one), so a reader can fall back to it; a
+// crash between the two renames leaves the target missing and `previous` holding the old file.
 WriteResult Write(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp,
-                  Access access = Access::Shared);
+                  Access access = Access::Shared, const std::filesystem::path& previous = {});
 
 // Writes through a temporary name unique to this process and call, so writers on several threads
 // never share one.

@@ -1,20 +1,45 @@
 #include "engine/Files.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace Engine::Files {
 
-std::optional<std::string> ReadAll(const std::filesystem::path& file) {
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return std::nullopt;
-  std::string bytes;
+ReadResult Read(const std::filesystem::path& file) {
+  ReadResult result;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return result;
+    result.status = ReadResult::Status::Failed;
+    result.error = std::strerror(errno);
+    return result;
+  }
   char buffer[16384];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, got);
-  const bool failed = std::ferror(in) != 0;
-  std::fclose(in);
-  if (failed) return std::nullopt;
-  return bytes;
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      result.bytes.append(buffer, static_cast<size_t>(got));
+    } else if (got == 0) {
+      result.status = ReadResult::Status::Read;
+      break;
+    } else if (errno != EINTR) {
+      result.status = ReadResult::Status::Failed;
+      result.error = std::strerror(errno);
+      result.bytes.clear();
+      break;
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+std::optional<std::string> ReadAll(const std::filesystem::path& file) {
+  ReadResult result = Read(file);
+  if (result.status != ReadResult::Status::Read) return std::nullopt;
+  return std::move(result.bytes);
 }
 
 }  // namespace Engine::Files

@@ -88,12 +88,15 @@ void PlayerPrefs::DeleteAll() {
   store->dirty = true;
 }
 
+bool PlayerPrefs::Open() {
+  Access store;
+  return store->unreadable.empty();
+}
+
 bool PlayerPrefs::Save() {
   Access store;
   if (!store->dirty) return true;
-  if (!StoreFile::Save(store->file, store->table, kFormat)) return false;
-  store->dirty = false;
-  return true;
+  return StoreFile::Save(store.memory(), kFormat);
 }
 
 }  // namespace Engine

@@ -14,6 +14,11 @@ class PlayerPrefs {
   // In Application::persistentDataPath().
   static constexpr const char* FILE_NAME = "prefs.dat";
 
+  // Loads the store now (it loads on first use otherwise). False when its file is there but cannot be
+  // read: the error names the file, which is left as it is; the store reads as empty and every save
+  // is refused for the rest of the process, so the caller should stop.
+  static bool Open();
+
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);

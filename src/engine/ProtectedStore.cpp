@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr StoreFile::Format kFormat{"SWXCREDS", "ProtectedStore", AtomicFile::Access::OwnerOnly};
+constexpr StoreFile::Format kFormat{"SWXCREDS", "ProtectedStore", AtomicFile::Access::OwnerOnly, true};
 
 StoreFile::Memory& TheStore() {
   static auto* store = new StoreFile::Memory();  // leaked: workers may still read it during exit
@@ -24,10 +24,10 @@ class Access : public StoreFile::Access {
  public:
   Access() : StoreFile::Access(TheStore(), ProtectedStore::FILE_NAME, kFormat) {}
 
-  bool Write(bool changed) {
-    if (!changed && !(*this)->dirty) return true;
-    (*this)->dirty = !StoreFile::Save((*this)->file, (*this)->table, kFormat);
-    return !(*this)->dirty;
+  bool Write(bool changed, bool removes = false) {
+    if (changed) (*this)->dirty = true;
+    if (changed && removes) (*this)->removes = true;
+    return !(*this)->dirty || StoreFile::Save(memory(), kFormat);
   }
 };
 
@@ -40,6 +40,11 @@ std::optional<std::string> ProtectedStore::Get(std::string_view name) {
   const auto* value = std::get_if<std::string>(&it->second);
   if (!value) return std::nullopt;
   return *value;
+}
+
+bool ProtectedStore::Open() {
+  Access store;
+  return store->unreadable.empty();
 }
 
 bool ProtectedStore::Set(std::string_view name, std::string_view value) {
@@ -60,14 +65,14 @@ bool ProtectedStore::Delete(std::string_view name) {
   auto it = store->table.find(name);
   const bool changed = it != store->table.end();
   if (changed) store->table.erase(it);
-  return store.Write(changed);
+  return store.Write(changed, true);
 }
 
 bool ProtectedStore::DeleteAll() {
   Access store;
   const bool changed = !store->table.empty();
   store->table.clear();
-  return store.Write(changed);
+  return store.Write(changed, true);
 }
 
 }  // namespace Engine

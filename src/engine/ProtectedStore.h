@@ -1,7 +1,9 @@
 #pragma once
 // Credentials kept apart from the preference store. A device without a platform key store keeps them
 // in a file only its user may read (mode 0600), in the data folder; every change is written at once,
-// atomically. Loaded on first use. Thread-safe. Values are never logged.
+// atomically, and the file it replaces is kept as the previous generation (a removal reaches both),
+// read when the newest is missing or damaged. Loaded on first use. Thread-safe. Values are never
+// logged.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,9 @@ class ProtectedStore {
  public:
   // In Application::persistentDataPath().
   static constexpr const char* FILE_NAME = "credentials.dat";
+
+  // As PlayerPrefs::Open: false when a file of the store is there but cannot be read.
+  static bool Open();
 
   static std::optional<std::string> Get(std::string_view name);
 

@@ -148,10 +148,10 @@ std::variant<Table, std::string> Decode(std::string_view bytes, std::string_view
   return table;
 }
 
-// Moves an unreadable store out of the way under a name no earlier one holds, so the next save
-// cannot overwrite what may still be recovered by hand.
-void KeepAside(const fs::path& file, const std::string& reason, std::string_view owner) {
-  const std::string head = std::string(owner) + ": " + file.string() + " is unreadable (" + reason + ")";
+// Moves a damaged store out of the way under a name no earlier one holds, so the next save cannot
+// overwrite what may still be recovered by hand.
+void KeepAside(const fs::path& file, const std::string& reason, std::string_view owner, std::string_view outcome) {
+  const std::string head = std::string(owner) + ": " + file.string() + " is damaged (" + reason + ")";
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
     fs::path aside = file;
@@ -159,35 +159,95 @@ void KeepAside(const fs::path& file, const std::string& reason, std::string_view
     if (fs::exists(aside, ec) || ec) continue;
     fs::rename(file, aside, ec);
     if (!ec) {
-      Log::Warning(head + "; kept as " + aside.string() + ", starting empty");
+      Log::Warning(head + "; kept as " + aside.string() + std::string(outcome));
       return;
     }
     break;
   }
-  Log::Error(head + " and could not be kept aside" + (ec ? ": " + ec.message() : std::string()) + "; starting empty");
+  Log::Error(head + " and could not be kept aside" + (ec ? ": " + ec.message() : std::string()) + std::string(outcome));
 }
 
+// One file of a store as found on disk.
+struct Found {
+  Files::ReadResult::Status status = Files::ReadResult::Status::Missing;
+  std::optional<Table> table;  // read and sound
+  std::string problem;         // damaged: why; failed: the system's reason
+  bool sound() const { return table.has_value(); }
+  bool damaged() const { return status == Files::ReadResult::Status::Read && !table; }
+  bool failed() const { return status == Files::ReadResult::Status::Failed; }
+};
+
+Found Find(const fs::path& file, const Format& format) {
+  Files::ReadResult read = Files::Read(file);
+  Found found;
+  found.status = read.status;
+  if (read.status == Files::ReadResult::Status::Failed) found.problem = std::move(read.error);
+  if (read.status != Files::ReadResult::Status::Read) return found;
+  auto decoded = Decode(read.bytes, format.magic);
+  if (auto* reason = std::get_if<std::string>(&decoded)) {
+    found.problem = std::move(*reason);
+  } else {
+    found.table = std::move(std::get<Table>(decoded));
+  }
+  return found;
+}
 
 }  // namespace
 
-Table Load(const fs::path& file, const Format& format) {
-  std::error_code ec;
-  if (!fs::exists(file, ec) && !ec) return {};  // first run
-
-  auto bytes = Files::ReadAll(file);
-  if (!bytes) {
-    KeepAside(file, "cannot read", format.owner);
-    return {};
-  }
-  auto decoded = Decode(*bytes, format.magic);
-  if (auto* reason = std::get_if<std::string>(&decoded)) {
-    KeepAside(file, *reason, format.owner);
-    return {};
-  }
-  return std::move(std::get<Table>(decoded));
+fs::path PreviousGeneration(const fs::path& file) {
+  fs::path previous = file;
+  previous += ".previous";
+  return previous;
 }
 
-bool Save(const fs::path& file, const Table& table, const Format& format) {
+void Load(Memory& memory, const Format& format) {
+  memory.table.clear();
+  memory.unreadable.clear();
+  Found newest = Find(memory.file, format);
+  if (newest.sound()) {
+    memory.table = std::move(*newest.table);
+    return;
+  }
+  const fs::path previousFile = PreviousGeneration(memory.file);
+  Found previous = format.keepsPrevious ? Find(previousFile, format) : Found{};
+
+  // Nothing is moved while any file of the store may still be sound but could not be read.
+  const std::pair<const Found*, const fs::path*> files[] = {{&newest, &memory.file}, {&previous, &previousFile}};
+  for (const auto& [found, file] : files) {
+    if (!found->failed()) continue;
+    memory.unreadable = "cannot read " + file->string() + " (" + found->problem + ")";
+    Log::Error(std::string(format.owner) + ": " + memory.unreadable + "; it is left as it is and nothing is saved");
+    return;
+  }
+
+  if (!format.keepsPrevious) {
+    if (newest.damaged()) KeepAside(memory.file, newest.problem, format.owner, ", starting empty");
+    return;
+  }
+  if (newest.damaged()) KeepAside(memory.file, newest.problem, format.owner, "");
+  if (previous.sound()) {
+    const std::string line = std::string(format.owner) + ": read the previous generation " + previousFile.string();
+    // A newest file missing beside its previous generation is a write cut short between the renames.
+    if (newest.damaged()) {
+      Log::Warning(line);
+    } else {
+      Log::Info(line);
+    }
+    memory.table = std::move(*previous.table);
+    return;
+  }
+  if (previous.damaged()) KeepAside(previousFile, previous.problem, format.owner, "");
+  if (newest.damaged() || previous.damaged()) {
+    Log::Error(std::string(format.owner) + ": no sound generation of " + memory.file.string() + " is left; starting empty");
+  }
+}
+
+bool Save(Memory& memory, const Format& format) {
+  if (!memory.unreadable.empty()) {
+    Log::Error(std::string(format.owner) + ": not saved, since it " + memory.unreadable);
+    return false;
+  }
+  const fs::path& file = memory.file;
   const fs::path folder = file.parent_path();
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -195,13 +255,27 @@ bool Save(const fs::path& file, const Table& table, const Format& format) {
     Log::Error(std::string(format.owner) + ": cannot create " + folder.string() + ": " + ec.message());
     return false;
   }
+  const std::string bytes = Encode(memory.table, format.magic);
   fs::path temp = file;
   temp += ".tmp";
-  const auto result = AtomicFile::Write(file, Encode(table, format.magic), temp, format.access);
+  AtomicFile::WriteResult result;
+  if (!format.keepsPrevious) {
+    result = AtomicFile::Write(file, bytes, temp, format.access);
+  } else if (const fs::path previous = PreviousGeneration(file); memory.removes || !fs::exists(file, ec)) {
+    // The previous generation first: a crash in between leaves the newest as it was.
+    fs::path previousTemp = previous;
+    previousTemp += ".tmp";
+    result = AtomicFile::Write(previous, bytes, previousTemp, format.access);
+    if (result.ok()) result = AtomicFile::Write(file, bytes, temp, format.access);
+  } else {
+    result = AtomicFile::Write(file, bytes, temp, format.access, previous);
+  }
   if (!result.ok()) {
     Log::Error(std::string(format.owner) + ": save failed, " + result.error);
     return false;
   }
+  memory.dirty = false;
+  memory.removes = false;
   return true;
 }
 
@@ -213,11 +287,13 @@ Access::Access(Memory& memory, std::string_view fileName, const Format& format)
     std::lock_guard lock(registered->mutex);
     registered->loaded = false;
     registered->dirty = false;
+    registered->removes = false;
+    registered->unreadable.clear();
     registered->file.clear();
     registered->table.clear();
   });
   m_memory.file = std::filesystem::path(Application::persistentDataPath()) / fileName;
-  m_memory.table = Load(m_memory.file, format);
+  Load(m_memory, format);
   m_memory.dirty = false;
   m_memory.loaded = true;
 }

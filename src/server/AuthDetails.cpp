@@ -3,6 +3,7 @@
 #include "core/utils/Crypto.h"
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
+#include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ProtectedStore.h"
 #include "engine/Random.h"
@@ -26,12 +27,15 @@ constexpr const char* kResourceVariant = "authResourceVariant";
 constexpr const char* kFreezeRequests = "freezeRequests";
 
 // The protected value, or one an older version left in the preference store. The older entry is
-// dropped, and its clear-text copy flushed from disk, only once the protected store holds it.
+// dropped, and its clear-text copy flushed from disk, once the protected store holds the value: also
+// when a run that moved it died before the flush.
 std::string LoadCredential(const char* name) {
   std::string value = ProtectedStore::Get(name).value_or("");
-  if (!value.empty() || !PlayerPrefs::HasKey(name)) return value;
-  value = PlayerPrefs::GetString(name);
-  if (!value.empty() && !ProtectedStore::Set(name, value)) return value;
+  if (!PlayerPrefs::HasKey(name)) return value;
+  if (value.empty()) {
+    value = PlayerPrefs::GetString(name);
+    if (!value.empty() && !ProtectedStore::Set(name, value)) return value;
+  }
   PlayerPrefs::DeleteKey(name);
   PlayerPrefs::Save();
   return value;
@@ -52,6 +56,16 @@ void AuthDetails::LoadFromPlayerPreferences() {
   authGameEditionVersion = PlayerPrefs::GetString(kEditionVersion);
   authResourceVariant = PlayerPrefs::GetString(kResourceVariant);
   freezeRequests = PlayerPrefs::GetInt(kFreezeRequests, 0) == 1;
+
+  // A player whose creation key is gone can never sign again: every request would be refused. Start
+  // over as a new installation, which gets a new player, unless the key may still be in a store
+  // that could not be read.
+  if (!authPlayerId.empty() && authCreationKey.empty() && ProtectedStore::Open() && PlayerPrefs::Open()) {
+    Engine::Log::Error("AuthDetails: the stored player has no creation key; starting as a new installation");
+    authPlayerId.clear();
+    authInstallId.clear();
+    authGameEditionId.clear();
+  }
 }
 
 bool AuthDetails::SaveToPlayerPreferences() {

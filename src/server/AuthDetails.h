@@ -37,7 +37,9 @@ class AuthDetails {
   std::string authResourceVariant;  // only ever read
   bool freezeRequests = false;
 
-  // Credentials an older version kept in the preference store move to the protected store here.
+  // Credentials an older version kept in the preference store move to the protected store here. A
+  // player without its creation key loads as no identity at all (logged), so start-up makes a new
+  // installation instead of sending unsigned requests for ever.
   void LoadFromPlayerPreferences();
   // False when a store could not be written (the failure is logged).
   bool SaveToPlayerPreferences();

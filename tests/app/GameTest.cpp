@@ -10,6 +10,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/ProtectedStore.h"
 #include "engine/Scenes.h"
 
 namespace {
@@ -75,6 +76,30 @@ TEST_F(GameTest, StopsAfterTheGivenFramesOffline) {
   EXPECT_EQ(g_frames, 5);
   EXPECT_NE(out.str().find("offline"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.dataDir) / Engine::PlayerPrefs::FILE_NAME));
+}
+
+TEST_F(GameTest, AStoreFileThatCannotBeReadStopsTheStartNamingIt) {
+  for (const char* name : {Engine::PlayerPrefs::FILE_NAME, Engine::ProtectedStore::FILE_NAME}) {
+    SCOPED_TRACE(name);
+    Swervix::App::Options options;
+    options.dataDir = (folder() / name).string();  // one data folder each
+    options.fixedClock = true;
+    options.frames = 5;
+    const std::filesystem::path unreadable = std::filesystem::path(options.dataDir) / name;
+    WriteFile(unreadable / "inside", "kept");  // a folder in its place cannot be read, also by root
+    std::ostringstream out;
+    Swervix::App::RunContext context{"GameTestScene", nullptr, &out};
+    const size_t errorsBefore = LogLines(Engine::Log::Level::Error).size();
+
+    EXPECT_NE(Swervix::App::RunGame(options, context), 0);
+    EXPECT_EQ(g_frames, 0) << out.str();
+    const auto errors = LogLines(Engine::Log::Level::Error);
+    ASSERT_EQ(errors.size(), errorsBefore + 1);
+    EXPECT_NE(errors.back().find(unreadable.string()), std::string::npos) << errors.back();
+    EXPECT_EQ(ReadFile(unreadable / "inside"), "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(options.dataDir), {}), 1) << "nothing added";
+    Engine::Statics::ResetAll();  // what the next process start sees
+  }
 }
 
 }  // namespace

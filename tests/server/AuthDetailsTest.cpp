@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/ScratchFolder.h"
@@ -209,10 +211,89 @@ TEST_F(AuthDetailsTest, CredentialsOfAnOlderVersionMoveToTheProtectedStore) {
   EXPECT_EQ(ProtectedStore::Get("authCreationKey"), "old-key");
   EXPECT_EQ(ProtectedStore::Get("facebookAccessToken"), "old-token");
 
-  // A protected value wins over a stale older entry, which is left alone.
-  PlayerPrefs::SetString("authCreationKey", "stale");
+  // A protected value wins over a stale older entry, which goes from disk too.
+  PlayerPrefs::SetString("authCreationKey", "stale-key");
+  ASSERT_TRUE(PlayerPrefs::Save());
   auth.LoadFromPlayerPreferences();
   EXPECT_EQ(auth.authCreationKey, "old-key");
+  EXPECT_EQ(ReadFile(dataFolder() / PlayerPrefs::FILE_NAME).find("stale-key"), std::string::npos);
+}
+
+TEST_F(AuthDetailsTest, AClearTextKeyLeftByAMigrationCutShortGoesAtTheNextLoad) {
+  // The process died after the protected write and before the preference store was flushed.
+  ASSERT_TRUE(ProtectedStore::Set("authCreationKey", "moved-key"));
+  PlayerPrefs::SetString("authCreationKey", "moved-key");
+  PlayerPrefs::SetString("authPlayerId", "p7");
+  ASSERT_TRUE(PlayerPrefs::Save());
+
+  Restart();
+  AuthDetails auth;
+  auth.LoadFromPlayerPreferences();
+  EXPECT_EQ(auth.authCreationKey, "moved-key");
+  EXPECT_EQ(ReadFile(dataFolder() / PlayerPrefs::FILE_NAME).find("moved-key"), std::string::npos);
+  Restart();
+  EXPECT_FALSE(PlayerPrefs::HasKey("authCreationKey"));
+  EXPECT_EQ(PlayerPrefs::GetString("authPlayerId"), "p7");
+}
+
+TEST_F(AuthDetailsTest, APlayerWhoseCreationKeyIsLostStartsAsANewInstallation) {
+  const fs::path credentials = dataFolder() / ProtectedStore::FILE_NAME;
+  fs::path previous = credentials;
+  previous += ".previous";
+  const auto flipByte = [](const fs::path& file) {
+    std::string bytes = ReadFile(file);
+    bytes[bytes.size() / 2] ^= 0x40;
+    WriteFile(file, bytes);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    bool startsOver;
+  };
+  const Case cases[] = {
+      {"both generations damaged", [&] { flipByte(credentials), flipByte(previous); }, true},
+      {"the newest damaged", [&] { flipByte(credentials); }, false},
+      // It may still hold the key: nothing is given up.
+      {"the file cannot be read", [&] { fs::remove(credentials), fs::create_directory(credentials); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataFolder());
+    Restart();
+    AuthDetails stored;
+    stored.NewInstall();
+    ASSERT_TRUE(stored.SaveAuth("p1", "creation-key-1"));
+    c.damage();
+    const size_t errorsBefore = LogLines(Engine::Log::Level::Error).size();
+
+    Restart();
+    Engine::DeviceClock::Advance(1000);
+    AuthDetails auth;
+    auth.LoadFromPlayerPreferences();
+    const bool newInstallation = auth.authInstallId.empty();
+    EXPECT_EQ(newInstallation, c.startsOver);
+    const auto errors = LogLines(Engine::Log::Level::Error);
+    const bool told = std::any_of(errors.begin() + static_cast<long>(errorsBefore), errors.end(),
+                                  [](const std::string& line) { return line.find("no creation key") != std::string::npos; });
+    EXPECT_EQ(told, c.startsOver);
+    if (!c.startsOver) {
+      EXPECT_EQ(auth.authPlayerId, "p1");
+      EXPECT_EQ(auth.authInstallId, stored.authInstallId);
+      continue;
+    }
+    EXPECT_TRUE(auth.authPlayerId.empty());
+    auth.NewInstall();  // what start-up does for an empty install identifier
+    EXPECT_NE(auth.authInstallId, stored.authInstallId);
+    Request request;
+    const Table payload = auth.CreateAuthPayload(request, kUri);
+    EXPECT_FALSE(payload.Contains("auth_player_id")) << "the player handler creates a new player";
+    Restart();
+    AuthDetails next;
+    next.LoadFromPlayerPreferences();
+    EXPECT_EQ(next.authInstallId, auth.authInstallId) << "saved";
+    EXPECT_TRUE(next.authPlayerId.empty());
+  }
+  ExpectNoLogLineHolds("creation-key-1");
 }
 
 TEST_F(AuthDetailsTest, AMigrationThatCannotWriteTheProtectedStoreKeepsTheOlderEntry) {
