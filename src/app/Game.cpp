@@ -140,6 +140,8 @@ class GameSaveDataInterface final : public ZQCore::Interface::SaveDataInterface 
   void CreateProjectBuckets(std::vector<std::shared_ptr<ZQCore::SaveData::BucketBase>>& /*bucketsToAdd*/) override {}
 };
 
+}  // namespace
+
 // The first scene: the start-up object with the scene interface components the game sets.
 void BuildBootScene() {
   Engine::GameObject::Create("BootReporter")->AddComponent<BootReporter>();
@@ -176,6 +178,8 @@ void BuildBootScene() {
   bootstrap->m_gameCoreInterface = gameCore;
   bootstrap->m_sceneExecutionOrder = {startUpComplete};
 }
+
+namespace {
 
 bool PrepareFolders(const Options& options, const RunContext& context) {
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);

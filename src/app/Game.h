@@ -15,8 +15,11 @@ struct RunContext {
   std::ostream* err = nullptr;              // why the game could not run or keep its data (else the log)
 };
 
-// Registers the game's first scene; called once, before any world exists.
+// Registers the game's first scene ("Boot"); called once, before any world exists.
 void RegisterScenes();
+// What the first scene holds: the start-up object with the game's scene interfaces, and the reporters
+// of the status lines. A test may build it into a scene of its own.
+void BuildBootScene();
 
 // Runs one session of the game; returns the process exit code: 0, or 1 when it could not start (the
 // data folder missing, refused or in use by another game) or a save did not reach storage.
