@@ -55,7 +55,6 @@ constexpr double FIXED_FRAME = 1.0 / 60.0;
 // What the running session reports to, and whether a save of it failed.
 struct Session {
   std::ostream* out = nullptr;
-  std::ostream* err = nullptr;
   bool saveFailed = false;
 };
 Session* g_session = nullptr;
@@ -294,7 +293,7 @@ int RunGame(const Options& options, const RunContext& context) {
   Engine::WorldOptions worldOptions;
   worldOptions.clock = options.fixedClock ? Engine::ClockSource::Manual : Engine::ClockSource::System;
   int exitCode = 0;
-  Session session{context.out, context.err};
+  Session session{context.out};
   struct Current {
     explicit Current(Session* s) { g_session = s; }
     ~Current() { g_session = nullptr; }
