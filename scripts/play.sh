@@ -4,4 +4,4 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=$("$root/scripts/build.sh")
-exec "$build_dir/swervix" "$@"
+exec "$build_dir/src/swervix" "$@"

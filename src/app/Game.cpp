@@ -1,10 +1,19 @@
 #include "app/Game.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "ads/AdsInterface.h"
 #include "analytics/GDPRInterface.h"
@@ -19,12 +28,14 @@
 #include "core/utils/NTPServerTimeManager.h"
 #include "economy/MarketInterface.h"
 #include "engine/Application.h"
+#include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ProtectedStore.h"
 #include "engine/Random.h"
 #include "engine/Scenes.h"
+#include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
@@ -36,7 +47,6 @@ namespace Swervix::App {
 namespace {
 
 std::atomic<bool>* g_stopFlag = nullptr;
-std::ostream* g_out = nullptr;  // the running session's output
 
 extern "C" void OnStopSignal(int) {
   if (g_stopFlag) g_stopFlag->store(true);
@@ -44,12 +54,50 @@ extern "C" void OnStopSignal(int) {
 
 constexpr double FIXED_FRAME = 1.0 / 60.0;
 
+// What the running session reports to, and whether a save of it failed.
+struct Session {
+  std::ostream* out = nullptr;
+  bool saveFailed = false;
+};
+Session* g_session = nullptr;
+
+void Report(const std::string& line) {
+  if (g_session && g_session->out) *g_session->out << "swervix: " << line << std::endl;
+}
+
 void Say(const RunContext& context, const std::string& line) {
   if (context.out) *context.out << "swervix: " << line << std::endl;
 }
 
-void Report(const std::string& line) {
-  if (g_out) *g_out << "swervix: " << line << std::endl;
+void Fail(const RunContext& context, const std::string& line) {
+  if (context.err) {
+    *context.err << "swervix: " << line << std::endl;
+  } else {
+    Engine::Log::Error(line);
+  }
+}
+
+// "save data written", or what did not reach storage since the last report.
+std::string SaveOutcome() {
+  const std::vector<std::string> failures = Engine::AtomicFile::TakeFailures();
+  if (failures.empty()) return "save data written";
+  if (g_session) g_session->saveFailed = true;
+  // The same write failing again (each save retries what is pending) is named once, with a count.
+  std::vector<std::pair<std::string, int>> named;
+  for (const std::string& failure : failures) {
+    auto it = std::find_if(named.begin(), named.end(), [&](const auto& entry) { return entry.first == failure; });
+    if (it == named.end()) {
+      named.emplace_back(failure, 1);
+    } else {
+      ++it->second;
+    }
+  }
+  std::string line = "save failed: ";
+  for (size_t i = 0; i < named.size(); ++i) {
+    line += (i ? "; " : "") + named[i].first;
+    if (named[i].second > 1) line += " (" + std::to_string(named[i].second) + " times)";
+  }
+  return line;
 }
 
 using ZQCore::Events::CoreEvents;
@@ -76,9 +124,9 @@ class BootReporter final : public Engine::Component {
                             : "no splash screen: boot events queue started during start-up");
   }
   void OnApplicationPauseCompleted(bool pause) {
-    Report(pause ? "focus lost: pause sequence run, save data written" : "focus gained: resume sequence run");
+    Report(pause ? "focus lost: pause sequence run, " + SaveOutcome() : "focus gained: resume sequence run");
   }
-  void OnApplicationQuitCompleted() { Report("quit sequence run, save data written"); }
+  void OnApplicationQuitCompleted() { Report("quit sequence run, " + SaveOutcome()); }
 };
 
 // Last in the start-up order, so it wakes only once every service exists.
@@ -92,6 +140,8 @@ class GameSaveDataInterface final : public ZQCore::Interface::SaveDataInterface 
  public:
   void CreateProjectBuckets(std::vector<std::shared_ptr<ZQCore::SaveData::BucketBase>>& /*bucketsToAdd*/) override {}
 };
+
+}  // namespace
 
 // The first scene: the start-up object with the scene interface components the game sets.
 void BuildBootScene() {
@@ -130,17 +180,75 @@ void BuildBootScene() {
   bootstrap->m_sceneExecutionOrder = {startUpComplete};
 }
 
-bool PrepareDataFolder(const Options& options, const RunContext& context) {
+namespace {
+
+bool PrepareFolders(const Options& options, const RunContext& context) {
   if (!options.dataDir.empty()) Engine::Application::SetPersistentDataPath(options.dataDir);
-  std::error_code ec;
-  for (const auto& folder : {Engine::Application::persistentDataPath(), Engine::Application::temporaryCachePath()}) {
-    std::filesystem::create_directories(folder, ec);
+  const struct {
+    std::string path;
+    const char* what;
+    const char* variable;
+    const char* option;
+  } folders[] = {
+      {Engine::Application::persistentDataPath(), "data", "XDG_DATA_HOME", ", or give --data-dir DIR"},
+      {Engine::Application::temporaryCachePath(), "cache", "XDG_CACHE_HOME", ""},
+  };
+  for (const auto& folder : folders) {
+    if (folder.path.empty()) {
+      Fail(context, std::string("no ") + folder.what + " folder: neither " + folder.variable +
+                        " nor HOME names an absolute folder; set one" + folder.option);
+      return false;
+    }
+  }
+  for (const auto& folder : folders) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder.path, ec);
     if (ec) {
-      Say(context, "cannot create the folder " + folder + ": " + ec.message());
+      Fail(context, std::string("cannot create the ") + folder.what + " folder " + folder.path + ": " + ec.message());
       return false;
     }
   }
   return true;
+}
+
+// An advisory lock on the data folder itself, held for the run, so that a second game on the same
+// folder is refused instead of interleaving its saves with ours. The folder, not a file in it, is
+// locked: a read-only folder still starts (and then reports its failed saves).
+class DataFolderLock {
+ public:
+  explicit DataFolderLock(const std::string& folder) {
+    m_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_fd < 0) {
+      m_error = "cannot open the data folder " + folder + ": " + std::strerror(errno);
+      return;
+    }
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+      m_error = errno == EWOULDBLOCK ? "the data folder " + folder + " is in use by another swervix"
+                                     : "cannot lock the data folder " + folder + ": " + std::strerror(errno);
+      ::close(m_fd);
+      m_fd = -1;
+    }
+  }
+  ~DataFolderLock() {
+    if (m_fd >= 0) ::close(m_fd);  // releases the lock
+  }
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+  const std::string& error() const { return m_error; }
+
+ private:
+  int m_fd = -1;
+  std::string m_error;
+};
+
+// The platform pauses an app before it quits, and some writes happen only in the pause sequence
+// (the back-end client's cache files): going from focus straight to quit would lose them.
+// Focus already lost means the pause sequence ran then.
+void PauseThenQuit(Engine::World& world, bool beforeFirstFrame) {
+  if (beforeFirstFrame) world.SetFocus(true);  // the first gain, due before frame 1, comes first
+  world.SetFocus(false);
+  world.SetPaused(true);
+  world.Quit();
 }
 
 // Sleeps out the rest of the frame when the game asked for a frame rate (the real clock only).
@@ -159,15 +267,27 @@ void RegisterScenes() {
 
 void InstallStopSignals(std::atomic<bool>& flag) {
   g_stopFlag = &flag;
+  // The handler cannot register anything; the flag's reset is registered here, before it can change.
+  Engine::Statics::RegisterReset(&flag, [&flag] { flag.store(false); });
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A status line to a closed pipe then fails as a write, which the game shrugs off.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 int RunGame(const Options& options, const RunContext& context) {
-  if (!PrepareDataFolder(options, context)) return 1;
+  if (!PrepareFolders(options, context)) return 1;
+  const DataFolderLock lock(Engine::Application::persistentDataPath());
+  if (!lock.error().empty()) {
+    Fail(context, lock.error());
+    return 1;
+  }
   // A store file that is there but cannot be read stops the game before anything could replace it;
   // the store has logged the file and the reason.
   if (!Engine::PlayerPrefs::Open() || !Engine::ProtectedStore::Open()) return 1;
@@ -178,34 +298,40 @@ int RunGame(const Options& options, const RunContext& context) {
   Engine::WorldOptions worldOptions;
   worldOptions.clock = options.fixedClock ? Engine::ClockSource::Manual : Engine::ClockSource::System;
   int exitCode = 0;
-  struct Output {
-    explicit Output(std::ostream* out) { g_out = out; }
-    ~Output() { g_out = nullptr; }
-  } output(context.out);
+  Session session{context.out};
+  struct Current {
+    explicit Current(Session* s) { g_session = s; }
+    ~Current() { g_session = nullptr; }
+  } current(&session);
   {
     Engine::World world(worldOptions);
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
-    if (options.online) ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend);
+    if (options.online && !ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend)) {
+      Fail(context, "the back-end address is refused: " + options.backend);
+      exitCode = 1;
+    }
     if (options.online && options.ntp) {
       ZQCore::Utils::NTPServerTimeManager::SetServer(options.ntp->host);
       ZQCore::Utils::NTPServerTimeManager::SetServerPort(options.ntp->port);
     }
 
-    if (!Engine::Scenes::Has(context.firstScene)) {
-      Say(context, "no scene named " + context.firstScene);
-      return 1;
+    if (exitCode == 0 && !Engine::Scenes::Has(context.firstScene)) {
+      Fail(context, "no scene named " + context.firstScene);
+      exitCode = 1;
     }
-    Engine::Scenes::LoadScene(context.firstScene);
-    Say(context, "scene " + Engine::Scenes::activeSceneName() + " loaded");
+    if (exitCode == 0) {
+      Engine::Scenes::LoadScene(context.firstScene);
+      Say(context, "scene " + Engine::Scenes::activeSceneName() + " loaded");
+    }
 
     int64_t frames = 0;
-    while (!world.hasQuit()) {
+    while (exitCode == 0 && !world.hasQuit()) {
       const bool stopRequested = context.stop && context.stop->load();
       if (stopRequested || (options.frames && frames >= *options.frames)) {
         Say(context, stopRequested ? "stop requested: quitting" : "quitting after " + std::to_string(frames) + " frames");
-        world.Quit();
+        PauseThenQuit(world, frames == 0);
         break;
       }
       const auto frameStart = std::chrono::steady_clock::now();
@@ -217,12 +343,21 @@ int RunGame(const Options& options, const RunContext& context) {
       }
       ++frames;
     }
-    if (world.hasQuit()) Say(context, "quit after " + std::to_string(frames) + " frames, " +
-                                          std::to_string(Engine::Time::realtimeSinceStartup()) + " s");
+    if (world.hasQuit()) {
+      Say(context, "quit after " + std::to_string(frames) + " frames, " +
+                       std::to_string(Engine::Time::realtimeSinceStartup()) + " s");
+      // The engine's own last flush of the preference store comes after the quit sequence's report.
+      const std::string outcome = SaveOutcome();
+      if (outcome != "save data written") Say(context, "at exit: " + outcome);
+    }
     for (const auto& problem : world.Close()) {
       Engine::Log::Error(problem);
       exitCode = 1;
     }
+  }
+  if (session.saveFailed) {
+    Fail(context, "some save data did not reach storage (see the lines above)");
+    exitCode = 1;
   }
   return exitCode;
 }

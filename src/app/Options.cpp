@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/Url.h"
+
 namespace Swervix::App {
 namespace {
 
@@ -11,19 +13,6 @@ bool ParseNumber(std::string_view text, T& out) {
   if (text.empty()) return false;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && end == text.data() + text.size();
-}
-
-std::optional<NtpHost> ParseNtp(std::string_view text) {
-  NtpHost ntp;
-  auto colon = text.rfind(':');
-  if (colon == std::string_view::npos) {
-    ntp.host = std::string(text);
-  } else {
-    ntp.host = std::string(text.substr(0, colon));
-    if (!ParseNumber(text.substr(colon + 1), ntp.port) || ntp.port == 0) return std::nullopt;
-  }
-  if (ntp.host.empty()) return std::nullopt;
-  return ntp;
 }
 
 }  // namespace
@@ -35,8 +24,9 @@ const char* Usage() {
          "  --seed N            seed the engine's random generator\n"
          "  --fixed-clock       step fixed 1/60 s frames as fast as possible\n"
          "  --online            allow network traffic (off by default)\n"
-         "  --ntp HOST[:PORT]   network-time server (with --online)\n"
-         "  --backend URL       back-end base address (with --online)\n"
+         "  --ntp HOST[:PORT]   network-time server (with --online); [IPv6]:PORT with a port\n"
+         "  --backend URL       back-end base address (with --online): https://, or http:// to\n"
+         "                      this machine only (localhost, 127.0.0.0/8, ::1)\n"
          "  --help              show this text\n";
 }
 
@@ -85,15 +75,17 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.seed = seed;
     } else if (arg == "--ntp") {
       if (!value(v)) return result;
-      o.ntp = ParseNtp(v);
-      if (!o.ntp) {
-        result.error = "--ntp needs HOST or HOST:PORT, not '" + std::string(v) + "'";
+      const auto ntp = Engine::Url::ParseHostPort(v, NtpHost{}.port);
+      if (!ntp.value) {
+        result.error = "--ntp " + ntp.error;
         return result;
       }
+      o.ntp = NtpHost{ntp.value->host, ntp.value->port};
     } else if (arg == "--backend") {
       if (!value(v)) return result;
-      if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0) {
-        result.error = "--backend needs an http:// or https:// address, not '" + std::string(v) + "'";
+      const auto address = Engine::Url::ParseServiceAddress(v);
+      if (!address.value) {
+        result.error = "--backend " + address.error;
         return result;
       }
       o.backend = std::string(v);

@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
   auto parsed = Swervix::App::ParseOptions(argc, argv);
   if (!parsed.error.empty()) {
-    std::cerr << "swervix: " << parsed.error << "\n" << Swervix::App::Usage();
+    std::cerr << "swervix: " << parsed.error << " (swervix --help lists the options)\n";
     return 2;
   }
   if (parsed.options.help) {
@@ -28,5 +28,6 @@ int main(int argc, char** argv) {
   Swervix::App::RunContext context;
   context.stop = &stop;
   context.out = &std::cout;
+  context.err = &std::cerr;
   return Swervix::App::RunGame(parsed.options, context);
 }

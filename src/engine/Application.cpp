@@ -8,10 +8,15 @@
 namespace Engine {
 namespace {
 
+// Empty when neither the variable nor HOME names an absolute folder (a relative one is ignored, as
+// the XDG rules say): the caller decides then, rather than a folder appearing in whatever the
+// working directory is.
 std::string XdgFolder(const char* variable, const char* fallbackUnderHome) {
-  if (const char* value = std::getenv(variable); value && *value) return std::string(value) + "/swervix";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/" + fallbackUnderHome + "/swervix";
+  if (const char* value = std::getenv(variable); value && value[0] == '/') return std::string(value) + "/swervix";
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+    return std::string(home) + "/" + fallbackUnderHome + "/swervix";
+  }
+  return {};
 }
 
 struct Facts {

@@ -18,7 +18,8 @@ class Application {
   static constexpr const char* DEFAULT_VERSION = "1.4.4.1786";
   static constexpr const char* NO_DEVICE_ID = "n/a";
 
-  // Default under the XDG data and cache folders; a test world points them at a temporary folder.
+  // Default under the XDG data and cache folders (empty when neither the XDG variable nor HOME is
+  // set); a test world points them at a temporary folder.
   static std::string persistentDataPath();
   static void SetPersistentDataPath(std::string path);
   static std::string temporaryCachePath();

@@ -7,9 +7,43 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+
+#include "engine/Statics.h"
 
 namespace Engine::AtomicFile {
 namespace {
+
+constexpr size_t kFailuresKept = 32;
+
+struct Failures {
+  std::mutex mutex;
+  std::vector<std::string> kept;
+  size_t dropped = 0;
+};
+
+Failures& TheFailures() {
+  static auto* failures = new Failures();  // leaked: writers on worker threads may outlive main
+  return *failures;
+}
+
+WriteResult Noted(WriteResult result) {
+  if (result.ok()) return result;
+  Failures& failures = TheFailures();
+  Statics::RegisterReset(&failures, [] {
+    Failures& f = TheFailures();
+    std::lock_guard lock(f.mutex);
+    f.kept.clear();
+    f.dropped = 0;
+  });
+  std::lock_guard lock(failures.mutex);
+  if (failures.kept.size() < kFailuresKept) {
+    failures.kept.push_back(result.error);
+  } else {
+    ++failures.dropped;
+  }
+  return result;
+}
 
 std::string Failure(const char* what, const std::filesystem::path& path, int error) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(error);
@@ -76,14 +110,24 @@ WriteResult WriteVia(const std::filesystem::path& target, std::string_view bytes
 
 WriteResult Write(const std::filesystem::path& target, std::string_view bytes, const std::filesystem::path& temp,
                   Access access, const std::filesystem::path& previous) {
-  return WriteVia(target, bytes, temp, O_TRUNC, access, previous);
+  return Noted(WriteVia(target, bytes, temp, O_TRUNC, access, previous));
 }
 
 WriteResult Write(const std::filesystem::path& target, std::string_view bytes, Access access) {
   static std::atomic<unsigned long> counter{0};
   std::filesystem::path temp = target;
   temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-  return WriteVia(target, bytes, temp, O_EXCL, access, {});
+  return Noted(WriteVia(target, bytes, temp, O_EXCL, access, {}));
+}
+
+std::vector<std::string> TakeFailures() {
+  Failures& failures = TheFailures();
+  std::lock_guard lock(failures.mutex);
+  std::vector<std::string> taken = std::move(failures.kept);
+  failures.kept.clear();
+  if (failures.dropped > 0) taken.push_back("and " + std::to_string(failures.dropped) + " more failed writes");
+  failures.dropped = 0;
+  return taken;
 }
 
 }  // namespace Engine::AtomicFile

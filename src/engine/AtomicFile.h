@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine::AtomicFile {
 
@@ -27,5 +28,10 @@ WriteResult Write(const std::filesystem::path& target, std::string_view bytes, c
 // Writes through a temporary name unique to this process and call, so writers on several threads
 // never share one.
 WriteResult Write(const std::filesystem::path& target, std::string_view bytes, Access access = Access::Shared);
+
+// The errors of the writes that failed since the last call, oldest first (a long run of failures is
+// cut short with a count). Writers only log their failures; this lets whoever runs a whole save
+// sequence tell afterwards what did not reach storage. Thread-safe.
+std::vector<std::string> TakeFailures();
 
 }  // namespace Engine::AtomicFile

@@ -15,6 +15,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/Resources.h"
 #include "engine/Statics.h"
+#include "engine/Url.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/ServerCache.h"
 #include "server/ServerObjectFactory.h"
@@ -76,16 +77,27 @@ struct Server::Decoded {
   bool success = false;
 };
 
-void Server::SetBaseAddresses(std::string live, std::string test) {
+bool Server::SetBaseAddresses(std::string live, std::string test) {
   Engine::Statics::RegisterReset(&LiveAddress(), [] {
     LiveAddress().clear();
     TestAddress().clear();
   });
-  // Request addresses are the base followed by the endpoint, so a base always ends in "/".
-  for (std::string* address : {&live, &test})
-    if (!address->empty() && address->back() != '/') address->push_back('/');
+  bool accepted = true;
+  for (std::string* address : {&live, &test}) {
+    if (address->empty()) continue;
+    const auto parsed = Engine::Url::ParseServiceAddress(*address);
+    if (!parsed.value) {
+      Engine::Log::Error("Server: base address refused, nothing is sent there: " + parsed.error);
+      address->clear();
+      accepted = false;
+      continue;
+    }
+    // Request addresses are the base followed by the endpoint, so a base always ends in "/".
+    if (address->back() != '/') address->push_back('/');
+  }
   LiveAddress() = std::move(live);
   TestAddress() = std::move(test);
+  return accepted;
 }
 const std::string& Server::LiveBaseAddress() { return LiveAddress(); }
 const std::string& Server::TestBaseAddress() { return TestAddress(); }

@@ -58,7 +58,9 @@ class Server : public ZQCore::Services::IServer {
 
   // Base addresses, each ending in "/": live for LIVE, test for every other environment. Empty until
   // the executable or a test sets them, and a client with no address sends nothing to the back end.
-  static void SetBaseAddresses(std::string live, std::string test);
+  // An address that is not a whole https:// one (http:// only for this machine) is refused with an
+  // error and left empty; false when one was.
+  static bool SetBaseAddresses(std::string live, std::string test);
   static const std::string& LiveBaseAddress();
   static const std::string& TestBaseAddress();
 

@@ -1,6 +1,7 @@
 // The game's first scene boots the SDK through the start-up component, with the real services.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -15,31 +16,46 @@
 
 namespace {
 
-class BootSceneTest : public SwervixTest::ScratchFolderTest {};
+class BootSceneTest : public SwervixTest::ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    Swervix::App::RegisterServiceCreators();
+    Swervix::App::RegisterScenes();
+    options.dataDir = (folder() / "data").string();
+    options.fixedClock = true;
+    options.frames = 3;
+    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
+  }
+
+  int Run(const std::atomic<bool>* stop = nullptr) {
+    Swervix::App::RunContext context{"Boot", stop, &out, &err};
+    return Swervix::App::RunGame(options, context);
+  }
+
+  // Fails unless every line appears, in this order.
+  void ExpectInOrder(const std::vector<std::string>& lines) {
+    const std::string text = out.str();
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      const size_t found = text.find(line, at);
+      ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+      at = found + line.size();
+    }
+  }
+
+  Swervix::App::Options options;
+  std::ostringstream out, err;
+};
 
 TEST_F(BootSceneTest, SwervixBootsThroughTheStartUpComponentAndQuitsKeepingItsData) {
-  Swervix::App::RegisterServiceCreators();
-  Swervix::App::RegisterScenes();
-  Swervix::App::Options options;
-  options.dataDir = (folder() / "data").string();
-  options.fixedClock = true;
-  options.frames = 3;
-  std::ostringstream out;
-  Swervix::App::RunContext context{"Boot", nullptr, &out};
-
-  ASSERT_EQ(Swervix::App::RunGame(options, context), 0) << out.str();
+  ASSERT_EQ(Run(), 0) << out.str() << err.str();
   EXPECT_EQ(LogLines(Engine::Log::Level::Error), std::vector<std::string>{});
+  EXPECT_EQ(err.str(), "");
 
-  // The notable events, in the order they happen.
-  const std::string text = out.str();
-  size_t at = 0;
-  for (const char* line : {"offline", "boot events queue started during start-up", "start-up complete",
-                           "scene Boot loaded", "focus gained: resume sequence run", "quitting after 3 frames",
-                           "quit sequence run, save data written"}) {
-    const size_t found = text.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << text;
-    at = found;
-  }
+  ExpectInOrder({"offline", "boot events queue started during start-up", "start-up complete", "scene Boot loaded",
+                 "focus gained: resume sequence run", "quitting after 3 frames",
+                 "focus lost: pause sequence run, save data written", "quit sequence run, save data written"});
 
   // The first frame asked for storage permission; the quit sequence kept the mark on disk.
   Engine::Application::SetPersistentDataPath(options.dataDir);
@@ -48,20 +64,34 @@ TEST_F(BootSceneTest, SwervixBootsThroughTheStartUpComponentAndQuitsKeepingItsDa
 
 // The build serialises the shipped cache into its generated assets; a first start reads that form.
 TEST_F(BootSceneTest, FirstStartReadsTheShippedSerialisedCache) {
-  Swervix::App::RegisterServiceCreators();
-  Swervix::App::RegisterScenes();
-  Swervix::App::Options options;
-  options.dataDir = (folder() / "data").string();
-  options.fixedClock = true;
-  options.frames = 2;
-  std::ostringstream out;
-  Swervix::App::RunContext context{"Boot", nullptr, &out};
-
-  ASSERT_EQ(Swervix::App::RunGame(options, context), 0) << out.str();
+  ASSERT_EQ(Run(), 0) << out.str() << err.str();
   EXPECT_EQ(LogLines(Engine::Log::Level::Info),
             std::vector<std::string>{"ServerCache: read the shipped cache Configs/nimba_cache_serialized"});
   EXPECT_EQ(LogLines(Engine::Log::Level::Warning), std::vector<std::string>{});
   EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "nimba_cache.dat.gz1"));
+}
+
+// A stop already requested ends the game before its first frame, still through both sequences.
+TEST_F(BootSceneTest, AStopBeforeTheFirstFramePausesThenQuits) {
+  std::atomic<bool> stop{true};
+  ASSERT_EQ(Run(&stop), 0) << out.str() << err.str();
+  ExpectInOrder({"stop requested: quitting", "focus gained: resume sequence run",
+                 "focus lost: pause sequence run, save data written", "quit sequence run, save data written"});
+}
+
+// What cannot be written is named where "save data written" would stand, and the game ends non-zero.
+TEST_F(BootSceneTest, AFailedSaveIsNamedAndEndsTheGameWithAnError) {
+  // A folder where the store's temporary file goes fails its writes, for root too.
+  const std::filesystem::path blocked = folder() / "data" / (std::string(Engine::PlayerPrefs::FILE_NAME) + ".tmp");
+  std::filesystem::create_directories(blocked / "inside");
+
+  EXPECT_EQ(Run(), 1) << out.str();
+  const std::string text = out.str();
+  EXPECT_EQ(text.find("save data written"), std::string::npos) << text;
+  ExpectInOrder({"focus lost: pause sequence run, save failed: cannot create " + blocked.string(),
+                 "quit sequence run, save failed: cannot create " + blocked.string()});
+  EXPECT_NE(err.str().find("some save data did not reach storage"), std::string::npos) << err.str();
+  EXPECT_FALSE(LogLines(Engine::Log::Level::Error).empty());
 }
 
 }  // namespace

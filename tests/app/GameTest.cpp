@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "common/ScratchFolder.h"
@@ -15,7 +23,9 @@
 
 namespace {
 
-bool g_quitHookRan = false;
+namespace fs = std::filesystem;
+
+std::vector<std::string> g_events;  // the lifecycle hooks the probe heard, in order
 int g_frames = 0;
 int g_signalAtFrame = 0;  // 0: never
 
@@ -26,7 +36,31 @@ class SignalProbe : public Engine::Component {
   void Update() override {
     if (++g_frames == g_signalAtFrame) std::raise(SIGINT);
   }
-  void OnApplicationQuit() override { g_quitHookRan = true; }
+  void OnApplicationFocus(bool focused) override { g_events.push_back(focused ? "focus" : "focus lost"); }
+  void OnApplicationPause(bool paused) override {
+    if (paused) g_events.push_back("pause");
+  }
+  void OnApplicationQuit() override { g_events.push_back("quit"); }
+};
+
+// Writes straight to a file descriptor, as std::cout does to a pipe.
+class FdBuffer : public std::streambuf {
+ public:
+  explicit FdBuffer(int fd) : m_fd(fd) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return ::write(m_fd, &byte, 1) == 1 ? c : traits_type::eof();
+  }
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    const ssize_t written = ::write(m_fd, data, static_cast<size_t>(size));
+    return written < 0 ? 0 : written;
+  }
+
+ private:
+  int m_fd;
 };
 
 class GameTest : public SwervixTest::ScratchFolderTest {
@@ -36,46 +70,122 @@ class GameTest : public SwervixTest::ScratchFolderTest {
   }
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    g_quitHookRan = false;
+    g_events.clear();
     g_frames = 0;
     g_signalAtFrame = 0;
+    options.dataDir = dataDir().string();
+    options.fixedClock = true;
+    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
   }
+
+  fs::path dataDir() const { return folder() / "data"; }
+
+  int Run(std::ostream* output, const std::atomic<bool>* stop = nullptr) {
+    Swervix::App::RunContext context{"GameTestScene", stop, output, &err};
+    return Swervix::App::RunGame(options, context);
+  }
+
+  // What a later run of the game reads.
+  int StoredProbe() {
+    Engine::Application::SetPersistentDataPath(dataDir().string());
+    return Engine::PlayerPrefs::GetInt("probe", 0);
+  }
+
+  Swervix::App::Options options;
+  std::ostringstream out, err;
 };
 
-TEST_F(GameTest, SignalRunsTheQuitSequenceAndKeepsSaveData) {
+const std::vector<std::string> kPauseThenQuit = {"focus", "focus lost", "pause", "quit"};
+
+TEST_F(GameTest, SignalRunsThePauseAndQuitSequencesAndKeepsSaveData) {
   static std::atomic<bool> stop{false};
   Swervix::App::InstallStopSignals(stop);
   g_signalAtFrame = 3;
-  Swervix::App::Options options;
-  options.dataDir = (folder() / "data").string();
-  options.fixedClock = true;
   options.frames = 1000;
-  std::ostringstream out;
-  Swervix::App::RunContext context{"GameTestScene", &stop, &out};
 
-  EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str();
-  EXPECT_TRUE(g_quitHookRan);
+  EXPECT_EQ(Run(&out, &stop), 0) << out.str();
+  EXPECT_EQ(g_events, kPauseThenQuit);
   EXPECT_EQ(g_frames, 3);
   EXPECT_NE(out.str().find("stop requested"), std::string::npos) << out.str();
-
-  // A later run of the game reads what the first one kept.
-  Engine::Application::SetPersistentDataPath(options.dataDir);
-  EXPECT_EQ(Engine::PlayerPrefs::GetInt("probe", 0), 7);
+  EXPECT_EQ(StoredProbe(), 7);
 }
 
-TEST_F(GameTest, StopsAfterTheGivenFramesOffline) {
-  Swervix::App::Options options;
-  options.dataDir = (folder() / "data").string();
-  options.fixedClock = true;
+TEST_F(GameTest, StopsAfterTheGivenFramesOfflineThroughThePauseAndQuitSequences) {
   options.frames = 5;
-  std::ostringstream out;
-  Swervix::App::RunContext context{"GameTestScene", nullptr, &out};
 
-  EXPECT_EQ(Swervix::App::RunGame(options, context), 0);
-  EXPECT_TRUE(g_quitHookRan);
+  EXPECT_EQ(Run(&out), 0);
+  EXPECT_EQ(g_events, kPauseThenQuit);
   EXPECT_EQ(g_frames, 5);
   EXPECT_NE(out.str().find("offline"), std::string::npos);
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.dataDir) / Engine::PlayerPrefs::FILE_NAME));
+  EXPECT_TRUE(fs::exists(dataDir() / Engine::PlayerPrefs::FILE_NAME));
+}
+
+// `swervix | head -1`: the reader goes away, the game still saves and ends well.
+TEST_F(GameTest, AClosedOutputNeitherStopsTheGameNorItsSaving) {
+  static std::atomic<bool> stop{false};
+  Swervix::App::InstallStopSignals(stop);
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  FdBuffer buffer(fds[1]);
+  std::ostream closed(&buffer);
+  options.frames = 5;
+
+  EXPECT_EQ(Run(&closed), 0);
+  ::close(fds[1]);
+  EXPECT_EQ(g_events, kPauseThenQuit);
+  EXPECT_EQ(StoredProbe(), 7);
+}
+
+// Another game holds the folder: this one refuses before touching anything, and says so on stderr.
+TEST_F(GameTest, ASecondGameOnOneDataFolderIsRefused) {
+  fs::create_directories(dataDir());
+  const int other = ::open(dataDir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  options.frames = 5;
+
+  EXPECT_EQ(Run(&out), 1);
+  EXPECT_NE(err.str().find("swervix: the data folder " + dataDir().string() + " is in use by another swervix"),
+            std::string::npos)
+      << err.str();
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(g_frames, 0);
+  EXPECT_FALSE(fs::exists(dataDir() / Engine::PlayerPrefs::FILE_NAME));
+
+  ::close(other);
+  err.str("");
+  EXPECT_EQ(Run(&out), 0) << err.str();
+}
+
+// Without HOME or XDG variables there is no default folder, and none appears in the working one.
+TEST_F(GameTest, NoFolderIsMadeUpWithoutHomeOrXdgVariables) {
+  const char* names[] = {"HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+    ::unsetenv(name);
+  }
+  const fs::path workingBefore = fs::current_path();
+  fs::current_path(folder());
+  Engine::Statics::ResetAll();  // the facts read the variables again
+
+  options.dataDir.clear();
+  options.frames = 5;
+  EXPECT_EQ(Run(&out), 1);
+  EXPECT_NE(err.str().find("no data folder: neither XDG_DATA_HOME nor HOME"), std::string::npos) << err.str();
+  err.str("");
+  options.dataDir = dataDir().string();
+  EXPECT_EQ(Run(&out), 1);
+  EXPECT_NE(err.str().find("no cache folder: neither XDG_CACHE_HOME nor HOME"), std::string::npos) << err.str();
+  EXPECT_EQ(g_frames, 0);
+  EXPECT_TRUE(fs::is_empty(folder())) << "nothing in the working folder";
+
+  fs::current_path(workingBefore);
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i]) ::setenv(names[i], saved[i]->c_str(), 1);
+  }
 }
 
 TEST_F(GameTest, AStoreFileThatCannotBeReadStopsTheStartNamingIt) {

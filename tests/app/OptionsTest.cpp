@@ -36,14 +36,36 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(Parse({"--ntp", "pool.example"}).options.ntp->port, 123);
 }
 
+TEST(Options, ReadsIpv6AndLoopbackAddresses) {
+  struct Case {
+    const char* ntp;
+    const char* host;
+    uint16_t port;
+  };
+  for (const Case& c : {Case{"::1", "::1", 123}, Case{"[::1]:1234", "::1", 1234}, Case{"[2001:db8::1]", "2001:db8::1", 123}}) {
+    auto r = Parse({"--ntp", c.ntp});
+    ASSERT_EQ(r.error, "") << c.ntp;
+    EXPECT_EQ(r.options.ntp->host, c.host) << c.ntp;
+    EXPECT_EQ(r.options.ntp->port, c.port) << c.ntp;
+  }
+  for (const char* backend : {"http://127.0.0.1:8080/", "http://localhost:8080", "http://[::1]:743/"}) {
+    EXPECT_EQ(Parse({"--backend", backend}).error, "") << backend;
+  }
+}
+
 TEST(Options, RejectsBadInput) {
   const std::vector<std::vector<const char*>> bad = {
       {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seed", "x"}, {"--ntp", ":123"},
-      {"--ntp", "host:0"}, {"--ntp", "host:99999"}, {"--backend", "ftp://x"}, {"--data-dir", ""}, {"--bogus"},
+      {"--ntp", "host:0"}, {"--ntp", "host:99999"}, {"--ntp", "::1:x"}, {"--ntp", "[::1"}, {"--ntp", "a b"},
+      {"--backend", "ftp://x"}, {"--backend", "http://"}, {"--backend", "https://exa mple.com/"},
+      {"--backend", "https://[::1"}, {"--backend", "https://example.com:0/"}, {"--backend", "http://example.com/"},
+      {"--backend", "http://10.0.0.1:743/"}, {"--data-dir", ""}, {"--bogus"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);
-    EXPECT_NE(r.error, "") << args[0];
+    const std::string shown = std::string(args[0]) + (args.size() > 1 ? std::string(" ") + args[1] : "");
+    EXPECT_NE(r.error, "") << shown;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
   }
 }
 

@@ -251,6 +251,25 @@ TEST_F(ServerQueueTest, NothingIsSentWithoutAnAddressOrANetwork) {
   EXPECT_EQ(Sent(), 1u);
 }
 
+// The identity and signatures would travel in clear, or to no host at all.
+TEST_F(ServerQueueTest, BaseAddressesThatAreNotWholeSafeAddressesAreRefused) {
+  StorePlayer();
+  EXPECT_FALSE(Server::SetBaseAddresses("http://live.swervix.test/", "https://[::1"));
+  world.ExpectLog(Engine::Log::Level::Error, "'http://live.swervix.test/': plain http://");
+  world.ExpectLog(Engine::Log::Level::Error, "'https://[::1': the IPv6 address");
+  EXPECT_EQ(Server::LiveBaseAddress(), "");
+  EXPECT_EQ(Server::TestBaseAddress(), "");
+  Start();
+  http->Script("*", Ok());
+  Heard heard;
+  Queue(Get("notes"), heard);
+  RunFor(2);
+  EXPECT_EQ(Sent(), 0u);
+
+  EXPECT_TRUE(Server::SetBaseAddresses("http://127.0.0.1:8080", "https://test.swervix.test:743/"));
+  EXPECT_EQ(Server::LiveBaseAddress(), "http://127.0.0.1:8080/");
+}
+
 // Status rows whose item is repeated or left, and what the queue does afterwards.
 TEST_F(ServerQueueTest, KnownStatusRows) {
   struct Case {

@@ -1,0 +1,173 @@
+// The game online against the local back-end stand-in, started three times on one data folder that
+// holds a request kept for disk: answered at the first start, it is never sent again.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/Game.h"
+#include "app/Services.h"
+#include "backend/BackendServer.h"
+#include "common/ScratchFolder.h"
+#include "common/TestWorld.h"
+#include "core/services/Creators.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Http.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/Scenes.h"
+#include "server/ResponseObjectHandler.h"
+#include "server/Server.h"
+#include "server/ServerObjectDocument.h"
+#include "server/ServerObjectFactory.h"
+
+namespace {
+
+using ZQServer::Server::Request;
+using ZQServer::Server::ResponseObjectHandler;
+using ZQServer::Server::Server;
+
+constexpr const char* kSavedEndpoint = "swervix/levels";
+
+class PlayerRecord : public ZQServer::Requests::ServerObjectDocument {};
+
+Server* g_server = nullptr;     // the running game's back-end client
+std::atomic<bool> g_stop{false};
+
+// Ends the game once the back-end client has nothing outstanding: every request it sent was answered.
+class QueueWatcher : public Engine::Component {
+ protected:
+  void Update() override {
+    if (++m_frames < 10 || !g_server) return;
+    for (const auto& [key, item] : g_server->GetRequestQueue()) {
+      using Status = ZQServer::Server::QueueStatus;
+      if (item->status != Status::FINISHED && item->status != Status::ERROR && item->status != Status::CANCELED) return;
+    }
+    g_stop = true;
+  }
+
+ private:
+  int m_frames = 0;
+};
+
+class OnlineRestartTest : public SwervixTest::ScratchFolderTest {
+ protected:
+  static void SetUpTestSuite() {
+    Engine::Scenes::Register("BootWatched", [] {
+      Swervix::App::BuildBootScene();
+      Engine::GameObject::Create("QueueWatcher")->AddComponent<QueueWatcher>();
+    });
+  }
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    ASSERT_TRUE(backend.Start(0));
+  }
+  void TearDown() override {
+    backend.Stop();
+    ScratchFolderTest::TearDown();
+  }
+
+  std::string dataDir() const { return (folder() / "data").string(); }
+
+  size_t SentSaved() const {
+    size_t count = 0;
+    for (const auto& request : backend.requests()) count += request.path == std::string("/") + kSavedEndpoint;
+    return count;
+  }
+
+  // Real transfers: frames a little real time apart.
+  static bool Await(Engine::Testing::World& world, const std::function<bool()>& done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      world.Step(0.25);
+    }
+    return done();
+  }
+
+  // A previous run: a player created by the stand-in, and a signed request that was still unsent when
+  // the game paused, so the pause kept it for disk.
+  void SeedSavedRequest() {
+    Engine::Testing::World world;
+    Engine::Application::SetPersistentDataPath(dataDir());
+    Engine::Http::SetClient(Engine::Http::MakeCurlClient());
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Server::SetBaseAddresses(backend.baseUrl(), backend.baseUrl());
+    ZQServer::Server::ServerObjectFactory::RegisterType<PlayerRecord>("player");
+    Server server;
+    server.Initialise(nullptr);
+
+    Request create;
+    create.endpoint = "users";
+    create.method = "POST";
+    create.forceDoRequest = true;
+    std::shared_ptr<ResponseObjectHandler> created;
+    server.QueueRequest(create, "", nullptr, [&](std::shared_ptr<ResponseObjectHandler> answer) { created = answer; },
+                        nullptr, 0, -1);
+    ASSERT_TRUE(Await(world, [&] { return created != nullptr; }));
+    ASSERT_TRUE(server.SaveNewPlayerCreatedAuthDetails(*created));
+
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
+    Request saved;
+    saved.endpoint = kSavedEndpoint;
+    saved.retryRequestFromDisk = true;
+    server.QueueRequest(saved, "", nullptr, nullptr, nullptr, 0, -1);
+    world.Step();
+    server.DoOnApplicationPause(true);
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    ASSERT_EQ(SentSaved(), 0u);
+  }
+
+  // One start of `swervix --online --backend URL` on the seeded folder, ended by the watcher.
+  int RunOnline(std::string& output) {
+    Swervix::App::RegisterServiceCreators();
+    ZQCore::Services::Creators::Set<ZQCore::Services::IServer>([] {
+      auto server = std::make_unique<Server>();
+      g_server = server.get();
+      return std::unique_ptr<ZQCore::Services::IServer>(std::move(server));
+    });
+    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
+    Swervix::App::Options options;
+    options.dataDir = dataDir();
+    options.online = true;
+    options.backend = backend.baseUrl();
+    options.frames = 60 * 60;  // a bound only: the watcher ends the run
+    g_stop = false;
+    std::ostringstream out, err;
+    Swervix::App::RunContext context{"BootWatched", &g_stop, &out, &err};
+    const int code = Swervix::App::RunGame(options, context);
+    g_server = nullptr;
+    output = out.str() + err.str();
+    return code;
+  }
+
+  Backend::Server backend{SWERVIX_BACKEND_FIXTURES_DIR};
+};
+
+TEST_F(OnlineRestartTest, ARequestKeptForDiskIsSentOnceOverThreeStarts) {
+  SeedSavedRequest();
+  for (int start = 1; start <= 3; ++start) {
+    std::string output;
+    ASSERT_EQ(RunOnline(output), 0) << output;
+    ASSERT_NE(output.find("stop requested"), std::string::npos) << "the watcher did not end start " << start << "\n"
+                                                                 << output;
+    EXPECT_EQ(SentSaved(), 1u) << "after start " << start;
+    const size_t pause = output.find("focus lost: pause sequence run, save data written");
+    EXPECT_NE(pause, std::string::npos) << output;
+    EXPECT_LT(pause, output.find("quit sequence run")) << output;
+  }
+
+  // It went out signed by the seeded player and was answered.
+  for (const auto& request : backend.requests()) {
+    if (request.path != std::string("/") + kSavedEndpoint) continue;
+    EXPECT_EQ(request.status, 200);
+    bool signed_ = false;
+    for (const auto& [key, value] : request.query) signed_ = signed_ || (key == "request_data_hash" && !value.empty());
+    EXPECT_TRUE(signed_);
+  }
+}
+
+}  // namespace
