@@ -74,6 +74,12 @@ std::optional<std::string> ServerObjectFactory::GetObjectType(const std::type_in
   return std::nullopt;
 }
 
+std::vector<std::string> ServerObjectFactory::GetRegisteredObjectTypes() {
+  std::vector<std::string> objectTypes;
+  for (const Registration& registration : TheRegistry().entries) objectTypes.push_back(registration.objectType);
+  return objectTypes;
+}
+
 void RegisterSharedServerObjects() {}
 
 }  // namespace ZQServer::Server

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "common/TestWorld.h"
 #include "server/ObjectMapping.h"
@@ -123,10 +124,39 @@ TEST_F(ObjectFactory, RegistrationBuildsTheTablesOfTheClassAndEveryClassNestedIn
   EXPECT_FALSE(s.middle->next->leaf);
 }
 
+struct Row {
+  std::string objectType;
+  std::type_index type;
+};
+
+// The shared rows, in their fixed order.
+const std::vector<Row>& SharedRows() {
+  static const auto* rows = new std::vector<Row>{};
+  return *rows;
+}
+
 TEST_F(ObjectFactory, SharedRegistrationsRunAndMayRunTwice) {
+  // The game's own rows come first.
+  ServerObjectFactory::RegisterType<Note>("note");
   ZQServer::Server::RegisterSharedServerObjects();
+  std::vector<Row> expected{{"note", Type<Note>()}};
+  expected.insert(expected.end(), SharedRows().begin(), SharedRows().end());
+
+  const auto check = [&expected] {
+    std::vector<std::string> objectTypes;
+    for (const Row& row : expected) {
+      objectTypes.push_back(row.objectType);
+      EXPECT_EQ(ServerObjectFactory::GetRegisteredType(row.objectType), row.type) << row.objectType;
+      const auto instance = ServerObjectFactory::CreateInstance(row.objectType);
+      ASSERT_NE(instance, nullptr) << row.objectType;
+      const ServerObjectDocument& made = *instance;
+      EXPECT_EQ(std::type_index(typeid(made)), row.type) << row.objectType;
+    }
+    EXPECT_EQ(ServerObjectFactory::GetRegisteredObjectTypes(), objectTypes);
+  };
+  check();
   ZQServer::Server::RegisterSharedServerObjects();
-  EXPECT_EQ(ServerObjectFactory::CreateInstance(""), nullptr);
+  check();
 }
 
 }  // namespace
