@@ -1,5 +1,7 @@
 #include "server/ObjectMapping.h"
 
+#include <algorithm>
+
 #include "engine/Statics.h"
 
 namespace ZQServer::Server {
@@ -39,6 +41,11 @@ const MapObject* MappingTable::Find(std::string_view key) const noexcept {
   return nullptr;
 }
 
+bool MappingTable::Declares(std::string_view name) const noexcept {
+  if (Find(name)) return true;
+  return std::any_of(persisted_.begin(), persisted_.end(), [name](const MapObject& entry) { return entry.key == name; });
+}
+
 bool ServerObjectMappings::CreateNewType(std::type_index type) {
   Tables& tables = TheTables();
   if (tables.byType.empty()) {
@@ -47,16 +54,28 @@ bool ServerObjectMappings::CreateNewType(std::type_index type) {
   return tables.byType.try_emplace(type, std::make_unique<MappingTable>()).second;
 }
 
-void ServerObjectMappings::AddMapping(std::type_index type, std::string serverKey,
-                                      std::unique_ptr<const FieldAccess> field, bool uploadable) {
+void ServerObjectMappings::Declare(std::type_index type, std::string name, std::unique_ptr<const FieldAccess> field,
+                                   bool uploadable, bool persisted) {
   Tables& tables = TheTables();
   const auto it = tables.byType.find(type);
   if (it == tables.byType.end() || !field) return;
   // The accessor lives on the heap, in the table or in `field`, until this call ends.
   const FieldAccess& access = *field;
   MappingTable& table = *it->second;
-  if (!table.Find(serverKey)) table.entries_.push_back({std::move(serverKey), std::move(field), uploadable});
+  if (!table.Declares(name)) {
+    (persisted ? table.persisted_ : table.entries_).push_back({std::move(name), std::move(field), uploadable});
+  }
   access.BuildNestedTables();
+}
+
+void ServerObjectMappings::AddMapping(std::type_index type, std::string serverKey,
+                                      std::unique_ptr<const FieldAccess> field, bool uploadable) {
+  Declare(type, std::move(serverKey), std::move(field), uploadable, false);
+}
+
+void ServerObjectMappings::AddPersistedField(std::type_index type, std::string name,
+                                             std::unique_ptr<const FieldAccess> field) {
+  Declare(type, std::move(name), std::move(field), false, true);
 }
 
 bool ServerObjectMappings::HasTable(std::type_index type) { return GetTable(type) != nullptr; }

@@ -118,6 +118,17 @@ enum class FieldKind : std::uint8_t { Text, Bool, Int, Long, Float, Double, RawT
 
 const char* FieldKindName(FieldKind kind);
 
+// Which fields a write covers: every mapped field, only the uploadable ones, or the cache files'
+// form, which adds each class's persisted fields at every depth.
+enum class FieldSet : std::uint8_t { Mapped, Uploadable, Cached };
+
+// How a read goes: whether an empty list still gives an empty array (Clone), and whether the table is
+// the cache files' form, whose persisted fields are read too at every depth.
+struct ReadMode {
+  bool initEmptyArrays = false;
+  bool cached = false;
+};
+
 // One mapped field of a record class: reads a JSON value into the field of a record of that class
 // and writes the field back as a JSON value. Only ever applied to records of the class whose table
 // holds it.
@@ -132,9 +143,9 @@ class FieldAccess {
   // Reads a present, non-null value into the field (Algorithms step 2). `source` owns the table that
   // holds `value`; nested records keep a handle into it as their response data.
   virtual void Read(Requests::ServerObjectBase& record, const ZQCore::Json::Value& value, const Source& source,
-                    bool initEmptyArrays) const = 0;
+                    ReadMode mode) const = 0;
   // The field's JSON value (Algorithms step 6).
-  virtual ZQCore::Json::Value Write(Requests::ServerObjectBase& record, bool onlyUploadableFields) const = 0;
+  virtual ZQCore::Json::Value Write(Requests::ServerObjectBase& record, FieldSet set) const = 0;
   // Builds the tables of the record class found by unwrapping the field's kind, if any
   // (AddMappingCheckFieldForServerObjectBase).
   virtual void BuildNestedTables() const = 0;
@@ -146,16 +157,22 @@ struct MapObject {
   bool uploadable = false;
 };
 
-// One record class's table: JSON keys in declaration order, each unique.
+// One record class's table: JSON keys in declaration order, each unique, and the persisted fields:
+// fields that no reply key fills but the cache files keep, under names unique among both lists.
 class MappingTable {
  public:
   const std::vector<MapObject>& entries() const noexcept { return entries_; }
   std::size_t size() const noexcept { return entries_.size(); }
+  // The mapping of a JSON key; persisted fields have none.
   const MapObject* Find(std::string_view key) const noexcept;
+  const std::vector<MapObject>& persisted() const noexcept { return persisted_; }
+  // Whether `name` is a JSON key or a persisted field's name.
+  bool Declares(std::string_view name) const noexcept;
 
  private:
   friend class ServerObjectMappings;
   std::vector<MapObject> entries_;
+  std::vector<MapObject> persisted_;
 };
 
 // The static set of mapping tables, one per concrete record class. A table is built once, the first
@@ -167,11 +184,14 @@ class ServerObjectMappings {
 
   // False when `type` already has a table; otherwise adds an empty one and answers true.
   static bool CreateNewType(std::type_index type);
-  // Does nothing unless `type` has a table. Adds `serverKey` unless the table holds it already (the
-  // first mapping of a key wins); then, either way, builds the tables of the records nested in the
-  // field's kind.
+  // Does nothing unless `type` has a table. Adds `serverKey` unless the table declares it already
+  // (the first declaration of a key wins); then, either way, builds the tables of the records nested
+  // in the field's kind.
   static void AddMapping(std::type_index type, std::string serverKey, std::unique_ptr<const FieldAccess> field,
                          bool uploadable);
+  // The same for a persisted field: kept by the cache files under `name`, never read from replies
+  // nor written for them.
+  static void AddPersistedField(std::type_index type, std::string name, std::unique_ptr<const FieldAccess> field);
 
   static bool HasTable(std::type_index type);
   // The table of `type`, nullptr when it has none.
@@ -181,6 +201,10 @@ class ServerObjectMappings {
   static bool GetUploadable(std::type_index type, std::string_view serverKey);
   // The keys in declaration order; empty when the class has no table.
   static std::vector<std::string> GetKeys(std::type_index type);
+
+ private:
+  static void Declare(std::type_index type, std::string name, std::unique_ptr<const FieldAccess> field,
+                      bool uploadable, bool persisted);
 };
 
 }  // namespace ZQServer::Server

@@ -24,7 +24,8 @@ using ZQCore::Json::TableAt;
 using ZQCore::Json::TextOf;
 
 // Now on the back end's clock, as far as the handler can tell.
-int64_t BackEndNow(const ServerCache* cache) {
+int64_t BackEndNow(const ResponseObjectHandler::CacheRef& ref) {
+  const auto cache = ref.lock();
   return cache ? cache->GetServerAdjustedEpochTimeMills() : Engine::DeviceClock::UtcNowMilliseconds();
 }
 
@@ -37,20 +38,19 @@ List IdList(const OrderedIdSet& ids) {
 
 }  // namespace
 
-ResponseObjectHandler::ResponseObjectHandler(ServerCache* cache) : m_cache(cache) {}
+ResponseObjectHandler::ResponseObjectHandler(CacheRef cache) : m_cache(std::move(cache)) {}
 
-ResponseObjectHandler::ResponseObjectHandler(Table resourceData, ServerCache* cache) : m_cache(cache) {
-  m_creationTime = BackEndNow(cache);
+ResponseObjectHandler::ResponseObjectHandler(Table resourceData, CacheRef cache) : m_cache(std::move(cache)) {
+  m_creationTime = BackEndNow(m_cache);
   ParseResponseData(resourceData);
 }
 
-ResponseObjectHandler::ResponseObjectHandler(const Documents& hits, const Documents& helperObjects,
-                                             ServerCache* cache)
+ResponseObjectHandler::ResponseObjectHandler(const Documents& hits, const Documents& helperObjects, CacheRef cache)
     : ResponseObjectHandler(hits, helperObjects, cache, BackEndNow(cache)) {}
 
-ResponseObjectHandler::ResponseObjectHandler(const Documents& hits, const Documents& helperObjects,
-                                             ServerCache* cache, int64_t createdOnTime)
-    : m_creationTime(createdOnTime), m_cache(cache) {
+ResponseObjectHandler::ResponseObjectHandler(const Documents& hits, const Documents& helperObjects, CacheRef cache,
+                                             int64_t createdOnTime)
+    : m_creationTime(createdOnTime), m_cache(std::move(cache)) {
   BuildFromCache(hits, helperObjects);
 }
 
@@ -105,7 +105,7 @@ ServerCache::Entry ResponseObjectHandler::CacheRecord(const std::string& key, Ta
   const Document record = ServerObjectFactory::CreateInstance(TextOf(data.Find("object_type")));
   if (!record) return nullptr;
   record->ParseResponse(std::move(data), true);
-  if (m_cache) return m_cache->SetObject(key, record);
+  if (const auto cache = m_cache.lock()) return cache->SetObject(key, record);
   // Without a cache the answer keeps its records as its own.
   return std::make_shared<ServerCache::CacheItem>(
       ServerCache::CacheItem{record, false, Engine::DeviceClock::UtcNowMilliseconds()});
@@ -187,15 +187,16 @@ void ResponseObjectHandler::BuildFromCache(const Documents& hits, const Document
 
 void ResponseObjectHandler::SearchCache(const std::optional<CacheSearchCriteria>& hitCacheSearch,
                                         const std::vector<CacheSearchCriteria>& helperCacheSearch) {
-  if (!hitCacheSearch || !m_cache) return;
-  Documents matches = m_cache->SearchCache(*hitCacheSearch);
+  const auto cache = m_cache.lock();
+  if (!hitCacheSearch || !cache) return;
+  Documents matches = cache->SearchCache(*hitCacheSearch);
   std::reverse(matches.begin(), matches.end());
 
   std::vector<std::string> order;
   for (const Document& match : matches) {
     std::string id = match->GetObjectID();
     if (m_hitObjectIDs.Contains(id)) continue;
-    ServerCache::Entry entry = m_cache->GetObject(id);
+    ServerCache::Entry entry = cache->GetObject(id);
     if (!entry) continue;
     m_hitObjectIDs.Add(id);
     m_cacheFallback.Set(id, std::move(entry));
@@ -205,7 +206,7 @@ void ResponseObjectHandler::SearchCache(const std::optional<CacheSearchCriteria>
   m_order = std::move(order);
 
   for (const CacheSearchCriteria& search : helperCacheSearch) {
-    for (const Document& match : m_cache->SearchCache(search)) {
+    for (const Document& match : cache->SearchCache(search)) {
       const std::string id = match->GetObjectID();
       m_helperObjectIDs.Add(id);
       m_cacheFallback.Set(id, CurrentEntry(id));
@@ -238,7 +239,8 @@ void ResponseObjectHandler::RemoveDeletedHits() {
 // ---- Getters ----
 
 ServerCache::Entry ResponseObjectHandler::CurrentEntry(std::string_view key) const {
-  return m_cache ? m_cache->GetObject(key) : nullptr;
+  const auto cache = m_cache.lock();
+  return cache ? cache->GetObject(key) : nullptr;
 }
 
 ResponseObjectHandler::Record ResponseObjectHandler::CachedRecord(std::string_view key) const {
@@ -292,9 +294,10 @@ void ResponseObjectHandler::SetImportant(bool flag) {
 }
 
 void ResponseObjectHandler::SetObjectsAsImportant(bool flag) {
-  if (!m_cache) return;
-  for (const std::string& id : m_hitObjectIDs) m_cache->SetCacheItemImportant(id, flag);
-  for (const std::string& id : m_helperObjectIDs) m_cache->SetCacheItemImportant(id, flag);
+  const auto cache = m_cache.lock();
+  if (!cache) return;
+  for (const std::string& id : m_hitObjectIDs) cache->SetCacheItemImportant(id, flag);
+  for (const std::string& id : m_helperObjectIDs) cache->SetCacheItemImportant(id, flag);
 }
 
 // ---- Persistence ----
@@ -310,16 +313,17 @@ void ResponseObjectHandler::PrepareForSerialize() {
 }
 
 void ResponseObjectHandler::StuffCache() {
-  if (!m_cache) return;
+  const auto cache = m_cache.lock();
+  if (!cache) return;
   for (const auto& [id, entry] : m_cacheFallback) {
     if (!entry || !entry->objectData) continue;
     entry->objectData->SetWriteToDisk();
-    m_cache->SetObject(id, entry->objectData);
+    cache->SetObject(id, entry->objectData);
   }
 }
 
 void ResponseObjectHandler::HandlePostDeserialize(ServerCache* cache) {
-  m_cache = cache;
+  m_cache = cache ? cache->WeakReference() : CacheRef();
   m_hitObjectIDs.Clear();
   m_helperObjectIDs.Clear();
   for (const std::string& id : m_serializableHitObjectIDs) m_hitObjectIDs.Add(id);

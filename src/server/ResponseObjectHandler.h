@@ -35,14 +35,18 @@ class ResponseObjectHandler {
   static constexpr std::array<std::string_view, 5> s_standardServerProperties = {
       "hits", "order", "helper_objects", "creation_key", "extra_data"};
 
+  // The cache is held weakly: an answer kept after the cache (or the client owning it) is gone
+  // answers from its fallback map alone.
+  using CacheRef = std::weak_ptr<ServerCache>;
+
   // Creation time 0 and no order, for LoadFromHashtable.
-  explicit ResponseObjectHandler(ServerCache* cache);
+  explicit ResponseObjectHandler(CacheRef cache = {});
   // From a reply's "resources" table, made now on the back end's clock.
-  ResponseObjectHandler(ZQCore::Json::Table resourceData, ServerCache* cache);
+  ResponseObjectHandler(ZQCore::Json::Table resourceData, CacheRef cache);
   // From cached records, made now on the back end's clock or at createdOnTime. No helpers and empty
   // helpers are the same.
-  ResponseObjectHandler(const Documents& hits, const Documents& helperObjects, ServerCache* cache);
-  ResponseObjectHandler(const Documents& hits, const Documents& helperObjects, ServerCache* cache,
+  ResponseObjectHandler(const Documents& hits, const Documents& helperObjects, CacheRef cache);
+  ResponseObjectHandler(const Documents& hits, const Documents& helperObjects, CacheRef cache,
                         int64_t createdOnTime);
 
   // A table needs normalising when it has more than three keys or lacks "hits" or "order".
@@ -148,7 +152,7 @@ class ResponseObjectHandler {
   std::vector<std::string> m_serializableHelperObjectIDs;
   OrderedIdSet m_hitObjectIDs;
   OrderedIdSet m_helperObjectIDs;
-  ServerCache* m_cache = nullptr;
+  CacheRef m_cache;
   std::string m_deletedDependantObjectID;
   bool m_writeToDisk = false;
   bool m_important = false;

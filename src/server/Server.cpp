@@ -123,7 +123,7 @@ void Server::StartRoutine(Engine::Routine routine) {
 
 void Server::Initialise(IDelegate* del) {
   m_delegate = del;
-  m_serverCache = std::make_unique<ServerCache>(this);
+  m_serverCache = std::make_shared<ServerCache>(this);
   ServerCache::ClientHooks hooks;
   hooks.forEachQueuedItem = [this](const std::function<void(const QueueItem&)>& visit) {
     for (const auto& entry : m_requestQueue) visit(*entry.second);

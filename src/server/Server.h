@@ -173,7 +173,8 @@ class Server : public ZQCore::Services::IServer {
   OrderedMap<Item> m_requestQueue;
   bool m_queueActive = false;
   std::string m_baseURI;
-  std::unique_ptr<ServerCache> m_serverCache;
+  // Shared so that the answers can hold it weakly.
+  std::shared_ptr<ServerCache> m_serverCache;
   bool m_hasInternet = true;
   bool m_queuePaused = false;
   int64_t m_lastServerTimeOffset = 0;

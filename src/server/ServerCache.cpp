@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/DeviceClock.h"
+#include "engine/Log.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/Server.h"
 
@@ -46,6 +47,12 @@ int64_t EarliestUpdate(int64_t now, const std::vector<ServerCache::Document>& a,
 }  // namespace
 
 ServerCache::ServerCache(Server* server) : m_server(server) {}
+
+std::weak_ptr<ServerCache> ServerCache::WeakReference() {
+  std::weak_ptr<ServerCache> self = weak_from_this();
+  if (self.expired()) Engine::Log::Error("ServerCache: not owned by a std::shared_ptr, its answers cannot reach it");
+  return self;
+}
 
 ServerCache::~ServerCache() = default;
 
@@ -103,7 +110,7 @@ void ServerCache::AddRequest(std::string_view key, Handler objHandler) {
 // ---- Answers ----
 
 ServerCache::Handler ServerCache::CreateObjectHandler(Table resources, const QueueItem& queueItem) {
-  auto handler = std::make_shared<ResponseObjectHandler>(std::move(resources), this);
+  auto handler = std::make_shared<ResponseObjectHandler>(std::move(resources), WeakReference());
   if (queueItem.request.cacheToDisk) handler->SetWriteToDisk(true);
   AddRequest(queueItem.cacheKey, handler);
   if (queueItem.dependantObject) handler->DeletedDependantObjectID(queueItem.dependantObject->GetObjectID());
@@ -161,7 +168,7 @@ ServerCache::Handler ServerCache::GenerateHandlerWithCachedObjects(const Request
     if (const Entry entry = GetObject(id)) helpers.push_back(entry->objectData);
   }
   const int64_t createdOn = EarliestUpdate(GetServerAdjustedEpochTimeMills(), hits, helpers);
-  return std::make_shared<ResponseObjectHandler>(hits, helpers, this, createdOn);
+  return std::make_shared<ResponseObjectHandler>(hits, helpers, WeakReference(), createdOn);
 }
 
 ServerCache::Handler ServerCache::CheckForCachedRequest(const QueueItem& queueItem) {
@@ -182,7 +189,7 @@ ServerCache::Handler ServerCache::ComposeFromSearches(const QueueItem& queueItem
     helpers.insert(helpers.end(), std::make_move_iterator(matches.begin()), std::make_move_iterator(matches.end()));
   }
   const int64_t createdOn = EarliestUpdate(GetServerAdjustedEpochTimeMills(), hits, helpers);
-  auto handler = std::make_shared<ResponseObjectHandler>(hits, helpers, this, createdOn);
+  auto handler = std::make_shared<ResponseObjectHandler>(hits, helpers, WeakReference(), createdOn);
   AddRequest(queueItem.cacheKey, handler);
   return handler;
 }

@@ -2,7 +2,9 @@
 // The back-end client's memory of what the back end has sent: every record it received, as a cache
 // entry under its object id, and every answer under the request key of the request that produced it.
 // Both are walked in the order their keys were first added. One instance, owned by the back-end
-// client; main thread only, except the write lock that the file write holds.
+// client through a std::shared_ptr: the answers it makes hold weak references to it, so an answer
+// kept after the client is gone still reads safely. Main thread only, except the write lock that
+// the file write holds.
 #include <concepts>
 #include <cstdint>
 #include <filesystem>
@@ -25,7 +27,7 @@ namespace ZQServer::Server {
 class Server;
 class ResponseObjectHandler;
 
-class ServerCache {
+class ServerCache : public std::enable_shared_from_this<ServerCache> {
  public:
   using Document = std::shared_ptr<Requests::ServerObjectDocument>;
   using Handler = std::shared_ptr<ResponseObjectHandler>;
@@ -47,6 +49,9 @@ class ServerCache {
   ServerCache& operator=(const ServerCache&) = delete;
 
   Server* GetServer() const { return m_server; }
+  // What an answer holds of the cache. A cache that no std::shared_ptr owns cannot be reached from
+  // its answers: that is logged as an error.
+  std::weak_ptr<ServerCache> WeakReference();
   // Now on the back end's clock: device epoch milliseconds plus the owner's last clock offset.
   int64_t GetServerAdjustedEpochTimeMills() const;
 

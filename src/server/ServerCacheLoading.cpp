@@ -165,7 +165,7 @@ void ServerCache::ReadInCachedRequests(const Table& table) {
   for (const auto& [key, value] : table) {
     const Table* entry = value.AsTable();
     if (!entry) continue;
-    auto handler = std::make_shared<ResponseObjectHandler>(this);
+    auto handler = std::make_shared<ResponseObjectHandler>(WeakReference());
     handler->LoadFromHashtable(*entry);
     handler->SetWriteToDisk(true);
     m_requestCache.Set(key, std::move(handler));

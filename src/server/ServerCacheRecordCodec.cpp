@@ -262,7 +262,7 @@ std::string ServerCache::SerializeRecord(const CacheSerializer& cacheSerialized)
     const Requests::ServerObjectDocument& document = *record;
     out.Text(ServerObjectFactory::GetObjectType(typeid(document)).value_or(std::string()));
     out.U8(record->isTempObject ? 1 : 0);
-    out.Entries(record->GenerateHashTable(false));
+    out.Entries(record->GenerateCacheTable());
   }
 
   out.U32(static_cast<uint32_t>(cacheSerialized.cacheRequests.size()));
@@ -304,7 +304,7 @@ std::optional<ServerCache::CacheSerializer> ServerCache::DeserializeRecord(std::
       Engine::Log::Warning("ServerCache: skipped cached object \"" + key + "\": record class \"" + objectType + "\" is not registered");
       continue;
     }
-    document->ParseResponseInternal(std::make_shared<const Table>(std::move(fields)), true);
+    document->ParseCacheTable(std::make_shared<const Table>(std::move(fields)));
     document->isTempObject = isTemp;
     record.cacheObjects.Set(key, std::move(document));
   }
@@ -312,7 +312,7 @@ std::optional<ServerCache::CacheSerializer> ServerCache::DeserializeRecord(std::
   const uint32_t answers = in.Count(24);
   for (uint32_t i = 0; i < answers && in.ok(); ++i) {
     std::string key = in.Text();
-    auto handler = std::make_shared<ResponseObjectHandler>(nullptr);
+    auto handler = std::make_shared<ResponseObjectHandler>();
     handler->m_creationTime = in.I64();
     handler->m_order = in.Texts();
     handler->m_serializableHitObjectIDs = in.Texts();
@@ -360,7 +360,7 @@ ServerCache::CacheSerializer ServerCache::RecordFromJSON(const Table& form, std:
     for (const auto& [key, value] : *answers) {
       const Table* entry = value.AsTable();
       if (!entry) continue;
-      auto handler = std::make_shared<ResponseObjectHandler>(nullptr);
+      auto handler = std::make_shared<ResponseObjectHandler>();
       handler->LoadFromHashtable(*entry);
       handler->PrepareForSerialize();
       record.cacheRequests.Set(key, std::move(handler));

@@ -158,12 +158,23 @@ void ServerObjectBase::Populate() {
 }
 
 void ServerObjectBase::ParseResponseInternal(const Source& table, bool initEmptyArrays) {
+  ReadFields(table, Server::ReadMode{initEmptyArrays, false});
+}
+
+void ServerObjectBase::ParseCacheTable(const Source& table) { ReadFields(table, Server::ReadMode{true, true}); }
+
+void ServerObjectBase::ReadFields(const Source& table, Server::ReadMode mode) {
   if (!table) return;
-  for (const Server::MapObject& mapping : Mappings().entries()) {
-    const Value* value = table->Find(mapping.key);
-    if (!value || value->IsNull()) continue;
-    mapping.field->Read(*this, *value, table, initEmptyArrays);
-  }
+  const Server::MappingTable& mappings = Mappings();
+  const auto read = [&](const std::vector<Server::MapObject>& entries) {
+    for (const Server::MapObject& mapping : entries) {
+      const Value* value = table->Find(mapping.key);
+      if (!value || value->IsNull()) continue;
+      mapping.field->Read(*this, *value, table, mode);
+    }
+  };
+  read(mappings.entries());
+  if (mode.cached) read(mappings.persisted());
 }
 
 void ServerObjectBase::ParseResponseForKeys(const Source& table, std::span<const std::string_view> keys,
@@ -175,13 +186,13 @@ void ServerObjectBase::ParseResponseForKeys(const Source& table, std::span<const
     if (!mapping) continue;
     const Value* value = table->Find(key);
     if (!value || value->IsNull()) continue;
-    mapping->field->Read(*this, *value, table, initEmptyArrays);
+    mapping->field->Read(*this, *value, table, Server::ReadMode{initEmptyArrays, false});
   }
 }
 
-void ServerObjectBase::ReadNested(Source table) {
+void ServerObjectBase::ReadNested(Source table, bool cached) {
   m_responseData = std::move(table);
-  ParseResponseInternal(m_responseData, false);
+  ReadFields(m_responseData, Server::ReadMode{false, cached});
   m_populated = true;
 }
 
@@ -194,13 +205,26 @@ Table ServerObjectBase::GenerateHashTable(bool onlyUploadableFields) {
 }
 
 void ServerObjectBase::PopulateHashTable(Table& table, bool onlyUploadableFields) {
+  WriteFields(table, onlyUploadableFields ? Server::FieldSet::Uploadable : Server::FieldSet::Mapped);
+}
+
+Table ServerObjectBase::GenerateCacheTable() {
+  Table table;
+  WriteFields(table, Server::FieldSet::Cached);
+  return table;
+}
+
+void ServerObjectBase::WriteFields(Table& table, Server::FieldSet set) {
   Populate();
   const Server::MappingTable& mappings = Mappings();
-  table.Reserve(table.size() + mappings.size());
+  const bool cached = set == Server::FieldSet::Cached;
+  table.Reserve(table.size() + mappings.size() + (cached ? mappings.persisted().size() : 0));
   for (const Server::MapObject& mapping : mappings.entries()) {
-    if (onlyUploadableFields && !mapping.uploadable) continue;
-    table.Set(mapping.key, mapping.field->Write(*this, onlyUploadableFields));
+    if (set == Server::FieldSet::Uploadable && !mapping.uploadable) continue;
+    table.Set(mapping.key, mapping.field->Write(*this, set));
   }
+  if (!cached) return;
+  for (const Server::MapObject& field : mappings.persisted()) table.Set(field.key, field.field->Write(*this, set));
 }
 
 void ServerObjectBase::Clone(ServerObjectBase& other) {

@@ -16,6 +16,9 @@
 //     }
 //   };
 //
+// A field that no reply key fills but that must survive a restart is declared next to the mappings
+// with AddPersistedField("name", &Class::field): only the cache files write and read it.
+//
 // The class's table is built once, the first time one of its records is read, written or asked for
 // it (EnsureMappings), or when the registry registers the class; building it also builds the tables
 // of every record class nested in its fields.
@@ -85,6 +88,12 @@ class ServerObjectBase {
   ZQCore::Json::Table GenerateHashTable(bool onlyUploadableFields);
   void PopulateHashTable(ZQCore::Json::Table& table, bool onlyUploadableFields);
 
+  // The cache files' form: every mapped field and every persisted field, at every depth; populates
+  // first. Read back with ParseCacheTable, which keeps empty arrays and leaves the record's response
+  // data and populated flag as they are.
+  ZQCore::Json::Table GenerateCacheTable();
+  void ParseCacheTable(const Source& table);
+
   // Merges `other` (a record of the same class) into this one: empty fields of `other` leave this
   // record's values, arrays that `other` holds are copied even when empty.
   void Clone(ServerObjectBase& other);
@@ -133,13 +142,22 @@ class ServerObjectBase {
   // Maps `serverKey` to `field` of this record's class (inherited fields included).
   template <class C, class F>
   void AddMapping(std::string serverKey, F C::*field, bool uploadable = false);
+  // Declares a field that no reply key fills but that the cache files keep, under `name`. Replies
+  // never read it and GenerateHashTable never writes it.
+  template <class C, class F>
+  void AddPersistedField(std::string name, F C::*field);
 
  private:
   friend struct Server::Detail::RecordAccess;
 
   const Server::MappingTable& Mappings();
-  // Reads a nested record: keeps `table` and reads all its keys.
-  void ReadNested(Source table);
+  void ReadFields(const Source& table, Server::ReadMode mode);
+  void WriteFields(ZQCore::Json::Table& table, Server::FieldSet set);
+  // Reads a nested record: keeps `table` and reads all its keys (the persisted fields too in the
+  // cache files' form).
+  void ReadNested(Source table, bool cached);
+  template <class C, class F>
+  static std::unique_ptr<const Server::FieldAccess> Accessor(ServerObjectBase& self, F C::*field);
 
   Source m_responseData;
   std::weak_ptr<Server::QueueItem> m_dependantQueueItem;
@@ -160,7 +178,14 @@ using ZQCore::Json::Value;
 using Source = Requests::ServerObjectBase::Source;
 
 struct RecordAccess {
-  static void ReadNested(Requests::ServerObjectBase& record, Source table) { record.ReadNested(std::move(table)); }
+  static void ReadNested(Requests::ServerObjectBase& record, Source table, ReadMode mode) {
+    record.ReadNested(std::move(table), mode.cached);
+  }
+  static Table Write(Requests::ServerObjectBase& record, FieldSet set) {
+    Table table;
+    record.WriteFields(table, set);
+    return table;
+  }
 };
 
 // The table inside `value` as a handle that shares `source`'s ownership, or an empty table.
@@ -182,27 +207,27 @@ struct ScalarCodec {
     if (Requests::ServerObjectBase::GetExact(value, out)) return true;
     return Requests::ServerObjectBase::TryToCast(value, out);
   }
-  static void Read(T& field, const Value& value, const Source&, bool) { Convert(value, field); }
-  static void ReadElement(T& slot, const Value& element, const Source&, bool) { Convert(element, slot); }
+  static void Read(T& field, const Value& value, const Source&, ReadMode) { Convert(value, field); }
+  static void ReadElement(T& slot, const Value& element, const Source&, ReadMode) { Convert(element, slot); }
   static void ReadEntry(Requests::Dictionary<T>& dictionary, const std::string& key, const Value& entry,
-                        const Source&) {
+                        const Source&, ReadMode) {
     if (entry.IsNull()) return;
     T converted{};
     if (Convert(entry, converted)) dictionary.Set(key, std::move(converted));
   }
-  static Value Write(const T& value, bool) {
+  static Value Write(const T& value, FieldSet) {
     if constexpr (std::is_same_v<T, Requests::RawTable>) {
       return value ? Value(*value) : Value();
     } else {
       return Value(value);
     }
   }
-  static Value WriteField(const T& value, bool only) {
+  static Value WriteField(const T& value, FieldSet set) {
     if constexpr (std::is_same_v<T, std::string>) {
       // An empty text field is none.
       if (value.empty()) return Value();
     }
-    return Write(value, only);
+    return Write(value, set);
   }
   static void BuildTables() {}
 };
@@ -231,28 +256,28 @@ struct Codec<std::shared_ptr<R>> {
   using Ptr = std::shared_ptr<R>;
 
   // The record already in the field is reused (merging); a value that is no table reads as {}.
-  static void Read(Ptr& field, const Value& value, const Source& source, bool) {
+  static void Read(Ptr& field, const Value& value, const Source& source, ReadMode mode) {
     if (!field) field = std::make_shared<R>();
-    RecordAccess::ReadNested(*field, NestedTable(value, source));
+    RecordAccess::ReadNested(*field, NestedTable(value, source), mode);
   }
   // A new record for every element; an element that is no table leaves the slot empty.
-  static void ReadElement(Ptr& slot, const Value& element, const Source& source, bool) {
+  static void ReadElement(Ptr& slot, const Value& element, const Source& source, ReadMode mode) {
     if (!element.IsTable()) return;
     slot = std::make_shared<R>();
-    RecordAccess::ReadNested(*slot, NestedTable(element, source));
+    RecordAccess::ReadNested(*slot, NestedTable(element, source), mode);
   }
   // The record under the key is reused; an entry that is no table is skipped.
   static void ReadEntry(Requests::Dictionary<Ptr>& dictionary, const std::string& key, const Value& entry,
-                        const Source& source) {
+                        const Source& source, ReadMode mode) {
     if (!entry.IsTable()) return;
     Ptr& record = dictionary[key];
     if (!record) record = std::make_shared<R>();
-    RecordAccess::ReadNested(*record, NestedTable(entry, source));
+    RecordAccess::ReadNested(*record, NestedTable(entry, source), mode);
   }
-  static Value Write(const Ptr& record, bool only) { return record ? Value(record->GenerateHashTable(only)) : Value(); }
+  static Value Write(const Ptr& record, FieldSet set) { return record ? Value(RecordAccess::Write(*record, set)) : Value(); }
   // A field holding no record writes an empty table.
-  static Value WriteField(const Ptr& record, bool only) {
-    return record ? Value(record->GenerateHashTable(only)) : Value(Table());
+  static Value WriteField(const Ptr& record, FieldSet set) {
+    return record ? Value(RecordAccess::Write(*record, set)) : Value(Table());
   }
   static void BuildTables() { std::make_shared<R>()->EnsureMappings(); }
 };
@@ -263,28 +288,30 @@ struct Codec<Requests::Dictionary<V>> {
   static constexpr FieldKind kind = FieldKind::Dictionary;
   using Dict = Requests::Dictionary<V>;
 
-  static void Fill(Dict& dictionary, const Value& value, const Source& source) {
+  static void Fill(Dict& dictionary, const Value& value, const Source& source, ReadMode mode) {
     const Table* table = value.AsTable();
     if (!table) return;
-    for (const Table::Entry& entry : *table) Codec<V>::ReadEntry(dictionary, entry.first, entry.second, source);
+    for (const Table::Entry& entry : *table) Codec<V>::ReadEntry(dictionary, entry.first, entry.second, source, mode);
   }
   // Merges into the field's dictionary: entries the data does not name stay.
-  static void Read(Dict& field, const Value& value, const Source& source, bool) { Fill(field, value, source); }
+  static void Read(Dict& field, const Value& value, const Source& source, ReadMode mode) {
+    Fill(field, value, source, mode);
+  }
   // A dictionary value: the one under the key is reused; null entries are skipped.
   static void ReadEntry(Requests::Dictionary<Dict>& dictionary, const std::string& key, const Value& entry,
-                        const Source& source) {
+                        const Source& source, ReadMode mode) {
     if (entry.IsNull()) return;
     Dict* existing = dictionary.Find(key);
     if (!existing) existing = &dictionary.Set(key, Dict());
-    Fill(*existing, entry, source);
+    Fill(*existing, entry, source, mode);
   }
-  static Value Write(const Dict& dictionary, bool only) {
+  static Value Write(const Dict& dictionary, FieldSet set) {
     Table table;
     table.Reserve(dictionary.size());
-    for (const auto& [key, value] : dictionary) table.Set(key, Codec<V>::Write(value, only));
+    for (const auto& [key, value] : dictionary) table.Set(key, Codec<V>::Write(value, set));
     return Value(std::move(table));
   }
-  static Value WriteField(const Dict& dictionary, bool only) { return Write(dictionary, only); }
+  static Value WriteField(const Dict& dictionary, FieldSet set) { return Write(dictionary, set); }
   static void BuildTables() { Codec<V>::BuildTables(); }
 };
 
@@ -295,44 +322,44 @@ struct Codec<Requests::Array<E>> {
   static constexpr FieldKind kind = FieldKind::Array;
   using Arr = Requests::Array<E>;
 
-  static std::vector<E> Make(const List& list, const Source& source, bool initEmptyArrays) {
+  static std::vector<E> Make(const List& list, const Source& source, ReadMode mode) {
     std::vector<E> array;
     array.reserve(list.size());
     for (const Value& element : list) {
       // Filled one by one so that std::vector<bool> needs no reference to a slot.
       E slot{};
-      Codec<E>::ReadElement(slot, element, source, initEmptyArrays);
+      Codec<E>::ReadElement(slot, element, source, mode);
       array.push_back(std::move(slot));
     }
     return array;
   }
   // Replaced by a non-empty list, or by any list when empty arrays are asked for; a value that is
   // no list reads as an empty one.
-  static void Read(Arr& field, const Value& value, const Source& source, bool initEmptyArrays) {
+  static void Read(Arr& field, const Value& value, const Source& source, ReadMode mode) {
     const List& list = ListOrEmpty(value);
-    if (list.empty() && !initEmptyArrays) return;
-    field = Make(list, source, initEmptyArrays);
+    if (list.empty() && !mode.initEmptyArrays) return;
+    field = Make(list, source, mode);
   }
   // An inner array: null, or an empty list unless empty arrays are asked for, leaves the slot empty.
-  static void ReadElement(Arr& slot, const Value& element, const Source& source, bool initEmptyArrays) {
+  static void ReadElement(Arr& slot, const Value& element, const Source& source, ReadMode mode) {
     if (element.IsNull()) return;
-    Read(slot, element, source, initEmptyArrays);
+    Read(slot, element, source, mode);
   }
   // An array value of a dictionary: always a new array, empty lists included; null entries are skipped.
   static void ReadEntry(Requests::Dictionary<Arr>& dictionary, const std::string& key, const Value& entry,
-                        const Source& source) {
+                        const Source& source, ReadMode mode) {
     if (entry.IsNull()) return;
-    dictionary.Set(key, Make(ListOrEmpty(entry), source, true));
+    dictionary.Set(key, Make(ListOrEmpty(entry), source, ReadMode{true, mode.cached}));
   }
   // None when the field holds no array.
-  static Value Write(const Arr& array, bool only) {
+  static Value Write(const Arr& array, FieldSet set) {
     if (!array) return Value();
     List list;
     list.reserve(array->size());
-    for (const E& element : *array) list.push_back(Codec<E>::Write(element, only));
+    for (const E& element : *array) list.push_back(Codec<E>::Write(element, set));
     return Value(std::move(list));
   }
-  static Value WriteField(const Arr& array, bool only) { return Write(array, only); }
+  static Value WriteField(const Arr& array, FieldSet set) { return Write(array, set); }
   static void BuildTables() { Codec<E>::BuildTables(); }
 };
 
@@ -344,11 +371,11 @@ class MemberField final : public FieldAccess {
   FieldKind Kind() const override { return Codec<F>::kind; }
   const std::type_info& Type() const override { return typeid(F); }
   void Read(Requests::ServerObjectBase& record, const Value& value, const Source& source,
-            bool initEmptyArrays) const override {
-    Codec<F>::Read(static_cast<C&>(record).*member_, value, source, initEmptyArrays);
+            ReadMode mode) const override {
+    Codec<F>::Read(static_cast<C&>(record).*member_, value, source, mode);
   }
-  Value Write(Requests::ServerObjectBase& record, bool onlyUploadableFields) const override {
-    return Codec<F>::WriteField(static_cast<C&>(record).*member_, onlyUploadableFields);
+  Value Write(Requests::ServerObjectBase& record, FieldSet set) const override {
+    return Codec<F>::WriteField(static_cast<C&>(record).*member_, set);
   }
   void BuildNestedTables() const override { Codec<F>::BuildTables(); }
 
@@ -371,14 +398,25 @@ bool IsField(const MapObject* mapping, F C::*member) {
 namespace ZQServer::Requests {
 
 template <class C, class F>
-void ServerObjectBase::AddMapping(std::string serverKey, F C::*field, bool uploadable) {
+std::unique_ptr<const Server::FieldAccess> ServerObjectBase::Accessor(ServerObjectBase& self, F C::*field) {
   static_assert(std::derived_from<C, ServerObjectBase>, "map fields of record classes only");
   static_assert(!std::is_function_v<F>, "map data members, not member functions");
   static_assert(Server::Detail::Mappable<F>, "unsupported field type");
   // A member of another record class cannot be read through this record.
-  if (dynamic_cast<C*>(this) == nullptr) return;
-  Server::ServerObjectMappings::AddMapping(std::type_index(typeid(*this)), std::move(serverKey),
-                                           std::make_unique<Server::Detail::MemberField<C, F>>(field), uploadable);
+  if (dynamic_cast<C*>(&self) == nullptr) return nullptr;
+  return std::make_unique<Server::Detail::MemberField<C, F>>(field);
+}
+
+template <class C, class F>
+void ServerObjectBase::AddMapping(std::string serverKey, F C::*field, bool uploadable) {
+  Server::ServerObjectMappings::AddMapping(std::type_index(typeid(*this)), std::move(serverKey), Accessor(*this, field),
+                                           uploadable);
+}
+
+template <class C, class F>
+void ServerObjectBase::AddPersistedField(std::string name, F C::*field) {
+  Server::ServerObjectMappings::AddPersistedField(std::type_index(typeid(*this)), std::move(name),
+                                                  Accessor(*this, field));
 }
 
 template <typename T>

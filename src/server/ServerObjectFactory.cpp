@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "engine/Statics.h"
+#include "server/CrossPromotionRecords.h"
+#include "server/EconomyRecords.h"
+#include "server/GDPRConsentRecord.h"
+#include "server/XPromoRecords.h"
 
 namespace ZQServer::Server {
 namespace {
@@ -74,6 +78,34 @@ std::optional<std::string> ServerObjectFactory::GetObjectType(const std::type_in
   return std::nullopt;
 }
 
-void RegisterSharedServerObjects() {}
+std::vector<std::string> ServerObjectFactory::GetRegisteredObjectTypes() {
+  std::vector<std::string> objectTypes;
+  for (const Registration& registration : TheRegistry().entries) objectTypes.push_back(registration.objectType);
+  return objectTypes;
+}
+
+void RegisterSharedServerObjects() {
+  using namespace Requests;
+  // The player and the settings document join at the head of this list.
+  ServerObjectFactory::RegisterType<Product>("product");
+  ServerObjectFactory::RegisterType<Bank>("bank");
+  ServerObjectFactory::RegisterType<Currency>("currency");
+  ServerObjectFactory::RegisterType<ProductCategory>("product_category");
+  ServerObjectFactory::RegisterType<InventoryItem>("inventory_item");
+  ServerObjectFactory::RegisterType<Inventory>("base_inventory");
+  ServerObjectFactory::RegisterType<InventoryGroup>("inventory_group");
+  ServerObjectFactory::RegisterType<InventoryCategory>("inventory_item_category");
+  ServerObjectFactory::RegisterType<PurchaseRule>("purchase_rule");
+  ServerObjectFactory::RegisterType<ItemRarity>("item_rarity");
+  ServerObjectFactory::RegisterType<MutationHistoryData>("mutation_history_data");
+  ServerObjectFactory::RegisterType<ProductSpecialOffer>("product_special_offer");
+  ServerObjectFactory::RegisterType<ConsumptionOperations>("consume_response_operation");
+  ServerObjectFactory::RegisterType<CrossPromotionAd>("cross_promotion_ad");
+  ServerObjectFactory::RegisterType<CrossPromotionLocationInfo>("cross_promotion_location");
+  ServerObjectFactory::RegisterType<XPromoStruct>("xpromo_struct");
+  ServerObjectFactory::RegisterType<XPromoCreative>("xpromo_creative");
+  ServerObjectFactory::RegisterType<XPromoPredict>("xpromo_predict_creative");
+  ServerObjectFactory::RegisterType<GDPRConsentRecord>("gdpr_consent_record");
+}
 
 }  // namespace ZQServer::Server

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 #include "server/ServerObjectDocument.h"
 
@@ -41,6 +42,8 @@ class ServerObjectFactory {
   static std::optional<std::string> GetObjectType() {
     return GetObjectType(typeid(T));
   }
+  // Every registered object type, in registration order.
+  static std::vector<std::string> GetRegisteredObjectTypes();
 
  private:
   static void Register(std::string objectType, std::type_index type, Creator creator);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/JsonPrinting.h"
+#include "core/json/JsonCodec.h"
+#include "core/savedata/JsonUtility.h"
 #include "core/utils/JSON.h"
 #include "core/utils/JsonSerializer.h"
 
@@ -106,6 +108,18 @@ TEST(JsonWrite, CompactContainers) {
        R"({"z":null, "a":[true, false], "m":{"k":{}}})"},
       {Value(Table{{"caf\xC3\xA9", 1}}), R"({"caf\u00e9":1})"},
   });
+}
+
+TEST(JsonWrite, TheEngineUtilityWritesNothingBetweenTokens) {
+  using ZQCore::SaveData::JsonUtility;
+  const Table fields{{"a", 1}, {"b", "x y"}, {"c", List{1.5f, Table{{"d", nullptr}, {"e", true}}}}, {"f", List{}}};
+  EXPECT_EQ(ZQCore::Json::Encode(Value(fields), ZQCore::Json::Layout::Tight),
+            R"({"a":1,"b":"x y","c":[1.5,{"d":null,"e":true}],"f":[]})");
+  EXPECT_EQ(JsonUtility::ToJson(fields), R"({"a":1,"b":"x y","c":[1.5,{"d":null,"e":true}],"f":[]})");
+  EXPECT_EQ(JsonUtility::ToJson(Table{}), "{}");
+  // A number without a JSON form, at any depth.
+  EXPECT_EQ(JsonUtility::ToJson(Table{{"a", List{Table{{"b", std::nanf("")}}}}}), std::nullopt);
+  EXPECT_EQ(JsonUtility::ToJson(Table{{"a", std::numeric_limits<double>::infinity()}}), std::nullopt);
 }
 
 TEST(JsonWrite, IndentedTablesSortKeysAndKeepListsCompact) {

@@ -365,7 +365,7 @@ TEST_F(SaveDataManagerTest, ListsRoundTripThroughTheirStoredText) {
   saveData.SetList(key, texts, "_texts");
   saveData.SetList(key, bools, "_bools");
   saveData.SetList(key, std::vector<int32_t>{}, "_empty");
-  EXPECT_EQ(saveData.GetString(key, "", "_ints"), R"({"savedList":[1, -2, -2147483648, 2147483647]})");
+  EXPECT_EQ(saveData.GetString(key, "", "_ints"), R"({"savedList":[1,-2,-2147483648,2147483647]})");
   EXPECT_EQ(saveData.GetString(key, "", "_empty"), R"({"savedList":[]})");
   saveData.Save();
 
@@ -408,7 +408,7 @@ TEST_F(SaveDataManagerTest, DictionariesRoundTripAndStopAtTheFirstPairThatCannot
   const std::map<std::string, int32_t> counts = {{"daily", 3}, {"weekly", -1}, {"caf\xC3\xA9", INT32_MIN}};
   saveData.SetDictionary(key, counts);
   saveData.SetDictionary(key, std::map<int32_t, bool>{{7, true}, {-2, false}}, "_flags");
-  EXPECT_EQ(saveData.GetString(key, "", "_flags"), R"({"key":[-2, 7], "value":[false, true]})");
+  EXPECT_EQ(saveData.GetString(key, "", "_flags"), R"({"key":[-2,7],"value":[false,true]})");
   saveData.Save();
 
   auto& again = Restart();

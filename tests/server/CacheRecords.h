@@ -62,7 +62,7 @@ class CacheFixture : public ::testing::Test {
 
   // A handler built from a "resources" table written as JSON.
   Handler Reply(std::string_view resourcesJson) {
-    return std::make_shared<ZQServer::Server::ResponseObjectHandler>(Data(resourcesJson), &cache);
+    return std::make_shared<ZQServer::Server::ResponseObjectHandler>(Data(resourcesJson), cacheOwner);
   }
 
   // A record made as a reply makes it, cached under key.
@@ -81,7 +81,9 @@ class CacheFixture : public ::testing::Test {
 
   Engine::Testing::World world;
   ZQServer::Server::Server server;
-  ServerCache cache{&server};
+  // Owned as the back-end client owns it: its answers hold it weakly.
+  std::shared_ptr<ServerCache> cacheOwner = std::make_shared<ServerCache>(&server);
+  ServerCache& cache = *cacheOwner;
 };
 
 }  // namespace ServerTest

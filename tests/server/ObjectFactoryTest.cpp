@@ -5,11 +5,17 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "common/TestWorld.h"
 #include "server/ObjectMapping.h"
 #include "server/ServerObjectFactory.h"
+#include "server/CrossPromotionRecords.h"
+#include "server/EconomyRecords.h"
+#include "server/GDPRConsentRecord.h"
+#include "server/QueueFixture.h"
 #include "server/TestRecords.h"
+#include "server/XPromoRecords.h"
 
 using ZQServer::Server::ServerObjectFactory;
 using ZQServer::Server::ServerObjectMappings;
@@ -123,10 +129,94 @@ TEST_F(ObjectFactory, RegistrationBuildsTheTablesOfTheClassAndEveryClassNestedIn
   EXPECT_FALSE(s.middle->next->leaf);
 }
 
+struct Row {
+  std::string objectType;
+  std::type_index type;
+};
+
+// The shared rows, in their fixed order.
+const std::vector<Row>& SharedRows() {
+  namespace R = ZQServer::Requests;
+  static const auto* rows = new std::vector<Row>{
+      {"product", Type<R::Product>()},
+      {"bank", Type<R::Bank>()},
+      {"currency", Type<R::Currency>()},
+      {"product_category", Type<R::ProductCategory>()},
+      {"inventory_item", Type<R::InventoryItem>()},
+      {"base_inventory", Type<R::Inventory>()},
+      {"inventory_group", Type<R::InventoryGroup>()},
+      {"inventory_item_category", Type<R::InventoryCategory>()},
+      {"purchase_rule", Type<R::PurchaseRule>()},
+      {"item_rarity", Type<R::ItemRarity>()},
+      {"mutation_history_data", Type<R::MutationHistoryData>()},
+      {"product_special_offer", Type<R::ProductSpecialOffer>()},
+      {"consume_response_operation", Type<R::ConsumptionOperations>()},
+      {"cross_promotion_ad", Type<R::CrossPromotionAd>()},
+      {"cross_promotion_location", Type<R::CrossPromotionLocationInfo>()},
+      {"xpromo_struct", Type<R::XPromoStruct>()},
+      {"xpromo_creative", Type<R::XPromoCreative>()},
+      {"xpromo_predict_creative", Type<R::XPromoPredict>()},
+      {"gdpr_consent_record", Type<R::GDPRConsentRecord>()},
+  };  // immutable: nothing to reset
+  return *rows;
+}
+
 TEST_F(ObjectFactory, SharedRegistrationsRunAndMayRunTwice) {
+  // The game's own rows come first.
+  ServerObjectFactory::RegisterType<Note>("note");
   ZQServer::Server::RegisterSharedServerObjects();
+  std::vector<Row> expected{{"note", Type<Note>()}};
+  expected.insert(expected.end(), SharedRows().begin(), SharedRows().end());
+
+  const auto check = [&expected] {
+    std::vector<std::string> objectTypes;
+    for (const Row& row : expected) {
+      objectTypes.push_back(row.objectType);
+      EXPECT_EQ(ServerObjectFactory::GetRegisteredType(row.objectType), row.type) << row.objectType;
+      const auto instance = ServerObjectFactory::CreateInstance(row.objectType);
+      ASSERT_NE(instance, nullptr) << row.objectType;
+      const ServerObjectDocument& made = *instance;
+      EXPECT_EQ(std::type_index(typeid(made)), row.type) << row.objectType;
+    }
+    EXPECT_EQ(ServerObjectFactory::GetRegisteredObjectTypes(), objectTypes);
+  };
+  check();
   ZQServer::Server::RegisterSharedServerObjects();
-  EXPECT_EQ(ServerObjectFactory::CreateInstance(""), nullptr);
+  check();
+}
+
+using SharedRegistry = QueueFixture;
+
+TEST_F(SharedRegistry, TheBackEndClientsStartRegistersTheSharedRowsAfterTheGamesOwn) {
+  namespace R = ZQServer::Requests;
+  EXPECT_FALSE(ServerObjectMappings::HasTable(Type<R::Product::Cost>()));
+  Start();
+  std::vector<std::string> expected{"note"};  // the game delegate's row
+  for (const Row& row : SharedRows()) expected.push_back(row.objectType);
+  EXPECT_EQ(ServerObjectFactory::GetRegisteredObjectTypes(), expected);
+  for (const Row& row : SharedRows()) {
+    const auto instance = ServerObjectFactory::CreateInstance(row.objectType);
+    ASSERT_NE(instance, nullptr) << row.objectType;
+    const ServerObjectDocument& made = *instance;
+    EXPECT_EQ(std::type_index(typeid(made)), row.type) << row.objectType;
+  }
+  EXPECT_EQ(ServerObjectFactory::GetObjectType<R::Inventory>(), "base_inventory");
+  for (const std::type_info* nested : {&typeid(R::XPromoCampaign), &typeid(R::XPromoCreative::Stage),
+                                       &typeid(R::XPromoCreative::Timer), &typeid(R::InventoryConsumptionOperation),
+                                       &typeid(R::InventoryTransaction)}) {
+    EXPECT_EQ(ServerObjectFactory::GetObjectType(*nested), std::nullopt) << nested->name();
+  }
+
+  // Every nested record class has its table before any record is read.
+  for (const std::type_index nested :
+       {Type<R::Product::Cost>(), Type<R::Product::SideEffect>(), Type<R::Product::Descriptions>(),
+        Type<R::Product::ExtraData>(), Type<R::ProductSpecialOffer::Trigger>(), Type<R::GDPRConsentRecord::Element>(),
+        Type<R::XPromoCampaign>(), Type<R::XPromoCreative::Stage>(), Type<R::XPromoCreative::Timer>(),
+        Type<R::InventoryConsumptionOperation>(), Type<R::InventoryTransaction>()}) {
+    EXPECT_TRUE(ServerObjectMappings::HasTable(nested)) << nested.name();
+  }
+  EXPECT_EQ(ServerObjectMappings::GetKeys(Type<R::Product::Cost>()),
+            (std::vector<std::string>{"value", "related_object_type", "related_code", "id"}));
 }
 
 }  // namespace

@@ -563,6 +563,52 @@ TEST_F(ObjectModel, TheFirstMappingOfAKeyWins) {
   EXPECT_EQ(record.GenerateHashTable(false), (Table{{"k", 5}, {"o", 6}}));
 }
 
+TEST_F(ObjectModel, PersistedFieldsAreKeptByTheCacheFormOnly) {
+  Priced record;
+  record.ParseResponse(Data(R"({"object_id": "p", "name": "n", "price": "1.99", "stock": 4,
+                                "part": {"code": "c", "cost": 2.5}, "parts": [{"code": "d", "cost": 1}]})"),
+                       true);
+  EXPECT_EQ(record.name, "n");
+  EXPECT_EQ(record.price, "");
+  EXPECT_EQ(record.stock, 0);
+  EXPECT_EQ(record.part->cost, 0.0f);
+  EXPECT_EQ((*record.parts)[0]->cost, 0.0f);
+  EXPECT_EQ(ServerObjectMappings::GetKeys(Type<Priced>()),
+            (std::vector<std::string>{"object_id", "object_type", "deleted_on", "created_on", "updated_on", "name",
+                                      "part", "parts"}));
+  EXPECT_EQ(ServerObjectMappings::GetValue(Type<Priced>(), "price"), nullptr);
+
+  record.price = "0.99";
+  record.stock = 3;
+  record.part->cost = 1.5f;
+  (*record.parts)[0]->cost = 2;
+  const std::int64_t zero = 0;
+  Table mapped{{"object_id", "p"}, {"object_type", nullptr}, {"deleted_on", zero}, {"created_on", zero},
+               {"updated_on", zero}, {"name", "n"}, {"part", Table{{"code", "c"}}},
+               {"parts", List{Table{{"code", "d"}}}}};
+  EXPECT_EQ(record.GenerateHashTable(false), mapped);
+  EXPECT_TRUE(record.GenerateHashTable(true).empty());
+
+  // The persisted fields follow the mapped ones, at every depth.
+  const Table cached = record.GenerateCacheTable();
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : cached) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"object_id", "object_type", "deleted_on", "created_on", "updated_on",
+                                            "name", "part", "parts", "price", "stock"}));
+  mapped.Set("part", Table{{"code", "c"}, {"cost", 1.5f}});
+  mapped.Set("parts", List{Table{{"code", "d"}, {"cost", 2.0f}}});
+  mapped.Set("price", "0.99");
+  mapped.Set("stock", 3);
+  EXPECT_EQ(cached, mapped);
+  Priced back;
+  back.ParseCacheTable(std::make_shared<const Table>(cached));
+  EXPECT_EQ(back.price, "0.99");
+  EXPECT_EQ(back.stock, 3);
+  EXPECT_EQ(back.part->cost, 1.5f);
+  EXPECT_EQ((*back.parts)[0]->cost, 2.0f);
+  EXPECT_EQ(back.GenerateCacheTable(), cached);
+}
+
 TEST_F(ObjectModel, TablesAreBuiltOncePerConcreteClass) {
   EXPECT_FALSE(ServerObjectMappings::HasTable(Type<Note>()));
   EXPECT_TRUE(ServerObjectMappings::GetKeys(Type<Note>()).empty());

@@ -11,6 +11,7 @@
 #include "engine/DeviceClock.h"
 #include "server/AuthDetails.h"
 #include "server/CacheRecords.h"
+#include "server/QueueFixture.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/ServerEvents.h"
 
@@ -151,7 +152,7 @@ TEST_F(ResponseObjectHandlerTest, HugeRepliesAreReadWhole) {
   }
   hits.Set("n0", Table{{"object_type", "note"}, {"tags", tags}});
   const auto reply = std::make_shared<ResponseObjectHandler>(
-      Table{{"hits", std::move(hits)}, {"order", std::move(order)}}, &cache);
+      Table{{"hits", std::move(hits)}, {"order", std::move(order)}}, cacheOwner);
   EXPECT_EQ(reply->GetNumHits(), 2 * kCount);
   EXPECT_EQ(reply->GetNumHitIDs(), kCount);
   EXPECT_EQ(TitleOf(reply->GetHitFromIndex(2 * (kCount - 1))), "n" + std::to_string(kCount - 1));
@@ -196,7 +197,7 @@ TEST_F(ResponseObjectHandlerTest, RecordsArePopulatedWhenRead) {
   record->ParseResponse(Data(R"({"object_id": "n", "title": "later"})"), false);
   cache.SetObject("n", record);
   const auto answer = std::make_shared<ResponseObjectHandler>(ResponseObjectHandler::Documents{record},
-                                                              ResponseObjectHandler::Documents{}, &cache);
+                                                              ResponseObjectHandler::Documents{}, cacheOwner);
   ASSERT_FALSE(record->IsPopulated());
   EXPECT_EQ(TitleOf(answer->GetHit("n")), "later");
   EXPECT_TRUE(record->IsPopulated());
@@ -325,11 +326,11 @@ TEST_F(ResponseObjectHandlerTest, AfterReadingBackTheIdsResolveInTheNewCache) {
   EXPECT_TRUE(cache.GetObject("a")->objectData->ShouldWriteToDisk());
   EXPECT_TRUE(cache.GetObject("h")->objectData->ShouldWriteToDisk());
 
-  ServerCache loaded(&server);
+  const auto loaded = std::make_shared<ServerCache>(&server);
   auto reread = std::make_shared<Note>();
   reread->ParseResponse(Data(R"({"title": "reread"})"), true);
-  loaded.SetObject("a", reread);
-  reply->HandlePostDeserialize(&loaded);
+  loaded->SetObject("a", reread);
+  reply->HandlePostDeserialize(loaded.get());
   EXPECT_EQ(TitleOf(reply->GetHit("a")), "reread");
   EXPECT_EQ(reply->GetNumHitIDs(), 1);
   EXPECT_NE(reply->GetHelperObject("h"), nullptr);  // not in the new cache: the old fallback answers
@@ -350,7 +351,7 @@ TEST_F(ResponseObjectHandlerTest, JsonFormRoundTrip) {
   bool ok = false;
   const Value decoded = JSON::JsonDecode(JSON::JsonEncode(form), ok);
   ASSERT_TRUE(ok);
-  ResponseObjectHandler loaded(&cache);
+  ResponseObjectHandler loaded(cacheOwner);
   loaded.LoadFromHashtable(*decoded.AsTable());
   EXPECT_EQ(loaded.GenerateHashTable(), form);
   EXPECT_EQ(loaded.GetCreationTime(), reply->GetCreationTime());
@@ -359,7 +360,7 @@ TEST_F(ResponseObjectHandlerTest, JsonFormRoundTrip) {
   EXPECT_NE(loaded.GetHelperObject<Bank>(), nullptr);
 
   // Older forms: a 32-bit time, no key, odd entries.
-  ResponseObjectHandler old(&cache);
+  ResponseObjectHandler old(cacheOwner);
   old.LoadFromHashtable(Data(R"({"creation_time": 12, "creation_key": null, "order": ["a", 3, null],
                                  "hit_ids": ["a", 4], "helper_object_ids": "h"})"));
   EXPECT_EQ(old.GetCreationTime(), 12);
@@ -388,6 +389,33 @@ TEST_F(ResponseObjectHandlerTest, CreationReplySavesThePlayerIdentity) {
   EXPECT_TRUE(auth.SaveAuth(*reply));
   EXPECT_EQ(auth.authPlayerId, "p1");
   EXPECT_EQ(auth.authCreationKey, "new-key");
+}
+
+using AnswerTest = QueueFixture;
+
+TEST_F(AnswerTest, AnAnswerKeptPastTheClientsTeardownReadsItsFallbacks) {
+  StorePlayer();
+  Start();
+  http->Script("*", Ok(R"({"hits": {"n1": {"object_type": "note", "object_id": "n1", "title": "kept"}},
+                           "order": ["n1"], "helper_objects": {"h": {"object_type": "note", "object_id": "h"}}})"));
+  Heard heard;
+  Queue(Get("notes"), heard);
+  ASSERT_TRUE(RunUntilHeard(heard));
+  ASSERT_EQ(heard.finished.size(), 1u);
+  const auto answer = heard.finished[0];
+
+  server.reset();
+  EXPECT_EQ(TitleOf(answer), "kept");
+  EXPECT_NE(answer->GetHelperObject<Note>("h"), nullptr);
+  // The getters by class ask the cache, which is gone.
+  EXPECT_EQ(answer->GetHelperObject<Note>(), nullptr);
+  EXPECT_TRUE(answer->GetHelperObjects<Note>().empty());
+  answer->SetImportant(true);
+  answer->SetWriteToDisk(true);
+  answer->UpdateFromCacheFallback();
+  answer->StuffCache();
+  answer->SearchCache(CacheSearchCriteria{}, {});
+  EXPECT_EQ(TitleOf(answer), "kept");
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST_F(SavedRequestRestartTest, ConsentSavedByOneRunIsSentWhileFrozenByTheNext) 
   queue[0].request.endpoint = "consent";
   queue[0].request.ignoreFrozenRequestsFlag = true;
   queue[1].request.endpoint = "inventory";
-  ServerCache previous(nullptr);
+  const auto owner = std::make_shared<ServerCache>(nullptr);
+  ServerCache& previous = *owner;
   ServerCache::ClientHooks hooks;
   hooks.forEachQueuedItem = [&](const std::function<void(const QueueItem&)>& visit) {
     for (const QueueItem& item : queue) visit(item);

@@ -109,16 +109,16 @@ class CacheFilesTest : public CacheFixture {
 
   // The generation file that a cache holding one note titled `title` writes.
   std::string NoteFile(const std::string& title) {
-    ServerCache other(nullptr);
-    PutNote(other, "n", title);
+    const auto other = std::make_shared<ServerCache>(nullptr);
+    PutNote(*other, "n", title);
     ServerCache::CacheSerializer record;
-    other.WriteOutCachedObjectsSerialize(record);
+    other->WriteOutCachedObjectsSerialize(record);
     return *ServerCache::ToGenerationLayout(ServerCache::SerializeRecord(record));
   }
 
   // A fresh cache reading the files, as at the next start.
-  std::unique_ptr<ServerCache> Restart() {
-    auto next = std::make_unique<ServerCache>(&server);
+  std::shared_ptr<ServerCache> Restart() {
+    auto next = std::make_shared<ServerCache>(&server);
     Hook(*next);
     next->LoadCache();
     return next;
@@ -202,6 +202,27 @@ TEST_F(CacheFilesTest, WriteThenLoadKeepsRecordsAnswersAndSavedRequests) {
   EXPECT_EQ(again.requestData.args, ServerTest::Data(R"({"granted": true, "n": 2})"));
   EXPECT_EQ(again.requestData.argsString, "raw");
   EXPECT_EQ(again.requestData.time, queue[0].request.requestData.time);
+}
+
+TEST_F(CacheFilesTest, PersistedFieldsSurviveARestart) {
+  ServerObjectFactory::RegisterType<Priced>("priced");
+  auto priced = std::dynamic_pointer_cast<Priced>(
+      Put("p1", R"({"object_type": "priced", "object_id": "p1", "name": "n", "part": {"code": "c"}})"));
+  priced->price = "0.99";
+  priced->stock = 3;
+  priced->part->cost = 1.5f;
+  priced->SetWriteToDisk();
+  cache.WriteOutSerializeCache(false);
+
+  const auto read = Restart()->GetObject("p1");
+  ASSERT_TRUE(read);
+  const auto back = std::dynamic_pointer_cast<Priced>(read->objectData);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->name, "n");
+  EXPECT_EQ(back->price, "0.99");
+  EXPECT_EQ(back->stock, 3);
+  EXPECT_EQ(back->part->cost, 1.5f);
+  EXPECT_EQ(back->GenerateHashTable(false), priced->GenerateHashTable(false));
 }
 
 // ---- Generation layout and decoder ----
@@ -428,7 +449,8 @@ TEST_F(CacheFilesTest, UndeletableDamagedFileDoesNotLoop) {
   Write(Data("nimba_cache.dat.gz1"), "junk");
   Write(Data("nimba_cache.dat"), "junk");
   Write(assets / "Configs/nimba_cache_serialized", NoteFile("shipped"));
-  StubbornCache stubborn(&server);
+  const auto owner = std::make_shared<StubbornCache>(&server);
+  StubbornCache& stubborn = *owner;
   stubborn.LoadCache();
   EXPECT_EQ(TitleIn(stubborn, "n"), "shipped");
   EXPECT_TRUE(fs::exists(Data("nimba_cache.dat.gz1")));
@@ -471,15 +493,16 @@ TEST_F(CacheFilesTest, UpdateKeepsOnlyTheListedTypesAndTakesTheRestFromTheShippe
   PutNote(cache, "old-note", "old");
   PutNote(cache, "b1", "bank", "bank");
   cache.WriteOutSerializeCache(false);
-  ServerCache shipped(nullptr);
-  PutNote(shipped, "ship-note", "shipped");
+  const auto shipped = std::make_shared<ServerCache>(nullptr);
+  PutNote(*shipped, "ship-note", "shipped");
   ServerCache::CacheSerializer record;
-  shipped.WriteOutCachedObjectsSerialize(record);
+  shipped->WriteOutCachedObjectsSerialize(record);
   Write(assets / "Configs/nimba_cache_serialized", *ServerCache::ToGenerationLayout(ServerCache::SerializeRecord(record)));
 
   Write(Data("nimba_cache.dat.bz"), NoteFile("older form"));
 
-  ServerCache next(&server);
+  const auto owner = std::make_shared<ServerCache>(&server);
+  ServerCache& next = *owner;
   Hook(next);
   next.CleanAndLoadCache({"base_inventory", "bank"}, {"9.9.9"});
   EXPECT_FALSE(next.GetObject("old-note"));
@@ -504,7 +527,8 @@ TEST_F(CacheFilesTest, UpdateInterruptedBeforeTheCleanedCacheIsWrittenLosesNothi
 
   // The cleaned cache cannot be written.
   Write(Data("nimba_cache.dat.new") / "blocker", "x");
-  ServerCache failing(&server);
+  const auto failingOwner = std::make_shared<ServerCache>(&server);
+  ServerCache& failing = *failingOwner;
   Hook(failing);
   failing.CleanAndLoadCache({"base_inventory", "bank"}, {});
   world.ExpectLog(Engine::Log::Level::Error, "WriteOutSerializeCache failed");
@@ -513,7 +537,8 @@ TEST_F(CacheFilesTest, UpdateInterruptedBeforeTheCleanedCacheIsWrittenLosesNothi
 
   // Killed between the two renames of the rotation: only the previous generation is there.
   fs::rename(Data("nimba_cache.dat.gz1"), Data("nimba_cache.dat.gz2"));
-  ServerCache next(&server);
+  const auto owner = std::make_shared<ServerCache>(&server);
+  ServerCache& next = *owner;
   Hook(next);
   next.CleanAndLoadCache({"base_inventory", "bank"}, {});
   EXPECT_TRUE(next.GetObject("b1"));
@@ -529,7 +554,8 @@ TEST_F(CacheFilesTest, UpdateWhileFrozenLoadsTheFilesAndAppliesTheDiffsInOrder) 
   Write(assets / "Configs/Diffs/1.6.0.json", R"({"cached_objects": {"n": {"title": "diff two"}}})");
   Write(assets / "Configs/Diffs/1.7.0.json", "not json");
   frozen = true;
-  ServerCache next(&server);
+  const auto owner = std::make_shared<ServerCache>(&server);
+  ServerCache& next = *owner;
   Hook(next);
   next.CleanAndLoadCache({"bank"}, {"1.5.0", "1.6.0", "1.7.0", "missing"});
   EXPECT_EQ(TitleIn(next, "n"), "diff two");

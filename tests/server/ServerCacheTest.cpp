@@ -275,7 +275,8 @@ TEST_F(ServerCacheTest, StoredAnswerIsHandedOutAgainWithItsTimeAndAnUpdatedFallb
 TEST_F(ServerCacheTest, RecordsCachedLaterJoinAStoredAnswerOnlyWhenTheSearchSaysSo) {
   for (const bool include : {false, true}) {
     SCOPED_TRACE(include);
-    ServerCache fresh(&server);
+    const auto owner = std::make_shared<ServerCache>(&server);
+    ServerCache& fresh = *owner;
     const auto put = [&fresh](const std::string& id) {
       auto note = std::make_shared<Note>();
       note->objectID = id;

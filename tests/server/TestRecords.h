@@ -223,4 +223,39 @@ class OtherBank : public ServerObjectDocument {
 
 class Unregistered : public ServerObjectDocument {};
 
+// Fields that no reply key fills but the cache files keep, at the top and in nested records.
+class Part : public ServerObjectBase {
+ public:
+  std::string code;
+  float cost = 0;
+
+ protected:
+  void AddMappings() override {
+    AddMapping("code", &Part::code);
+    AddPersistedField("cost", &Part::cost);
+  }
+};
+
+class Priced : public ServerObjectDocument {
+ public:
+  std::string name;
+  std::string price;
+  std::int32_t stock = 0;
+  std::shared_ptr<Part> part;
+  Array<std::shared_ptr<Part>> parts;
+
+ protected:
+  void AddMappings() override {
+    ServerObjectDocument::AddMappings();
+    AddMapping("name", &Priced::name);
+    AddPersistedField("price", &Priced::price);
+    AddMapping("part", &Priced::part);
+    AddMapping("parts", &Priced::parts);
+    AddPersistedField("stock", &Priced::stock);
+    // Names already declared, either way: both ignored.
+    AddPersistedField("name", &Priced::stock);
+    AddMapping("price", &Priced::name);
+  }
+};
+
 }  // namespace ServerTest

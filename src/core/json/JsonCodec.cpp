@@ -408,7 +408,7 @@ class Reader {
 
 class Writer {
  public:
-  Writer() { out_.reserve(2000); }
+  explicit Writer(std::string_view separator) : separator_(separator) { out_.reserve(2000); }
 
   std::string Take() { return std::move(out_); }
 
@@ -434,7 +434,7 @@ class Writer {
         out_.push_back('[');
         bool first = true;
         for (const Value& element : *value.AsList()) {
-          if (!first) out_ += ", ";
+          if (!first) out_ += separator_;
           first = false;
           Write(element, level + 1, false);
         }
@@ -456,7 +456,7 @@ class Writer {
     out_.push_back('{');
     bool first = true;
     for (const Table::Entry& entry : table) {
-      if (!first) out_ += ", ";
+      if (!first) out_ += separator_;
       first = false;
       WriteText(entry.first);
       out_.push_back(':');
@@ -573,6 +573,7 @@ class Writer {
   }
 
   std::string out_;
+  std::string_view separator_;  // between members and elements of compact containers
 };
 
 }  // namespace
@@ -592,9 +593,9 @@ std::string AsciiText(std::span<const std::uint8_t> bytes) {
   return text;
 }
 
-std::string Encode(const Value& value, bool indented) {
-  Writer writer;
-  writer.Write(value, 0, indented);
+std::string Encode(const Value& value, Layout layout) {
+  Writer writer(layout == Layout::Tight ? "," : ", ");
+  writer.Write(value, 0, layout == Layout::Indented);
   return writer.Take();
 }
 

@@ -28,10 +28,15 @@ Value Decode(std::string_view text, ReadRules rules, bool& success);
 // Bytes as 7-bit text: every byte above 127 becomes "?".
 std::string AsciiText(std::span<const std::uint8_t> bytes);
 
-// Compact: members in table order, ", " between members and elements. Indented: tables one member a
-// line, keys sorted by UTF-16 code units, lists compact. Never fails: text that is not valid UTF-8
-// is written with \ufffd for each bad sequence, and a NaN or infinite number as null.
-std::string Encode(const Value& value, bool indented);
+// Compact: members in table order, ", " between members and elements. Tight: the same with nothing
+// between tokens, as the engine's JSON utility writes. Indented: tables one member a line, keys
+// sorted by UTF-16 code units, lists compact. Never fails: text that is not valid UTF-8 is written
+// with \ufffd for each bad sequence, and a NaN or infinite number as null.
+enum class Layout : std::uint8_t { Compact, Tight, Indented };
+std::string Encode(const Value& value, Layout layout);
+inline std::string Encode(const Value& value, bool indented) {
+  return Encode(value, indented ? Layout::Indented : Layout::Compact);
+}
 
 // The decimal exponent of the first significant digit of a decimal number text (0 without one). Its
 // sign tells a float text that is out of range by overflow (>= 0) from one that underflows (< 0).

@@ -1,7 +1,9 @@
 #pragma once
-// The JSON text that save data keeps lists and dictionaries in: {"savedList":[...]} for a list and
-// {"key":[...], "value":[...]} (matching order) for a dictionary. Elements are 32-bit integers, 32-bit
-// floats, texts or bools; every finite value reads back as written.
+// The engine's JSON utility: the text that save data keeps lists and dictionaries in,
+// {"savedList":[...]} for a list and {"key":[...],"value":[...]} (matching order) for a dictionary,
+// and the text of a table of named fields. It writes nothing between tokens; texts stored with
+// spaces still read. List and dictionary elements are 32-bit integers, 32-bit floats, texts or
+// bools; every finite value reads back as written.
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -48,6 +50,10 @@ class JsonUtility {
     return Encode(table);
   }
 
+  // A table of named fields, in its order: {"a":1,"b":"x y"}. None when a number in it has no JSON
+  // form (a NaN or infinite float).
+  static std::optional<std::string> ToJson(const Json::Table& fields);
+
   // False on any failure; `holder` then holds the elements read before it. A missing member is an
   // empty list.
   template <SaveElement T>
@@ -66,6 +72,7 @@ class JsonUtility {
 
  private:
   static std::string Encode(const Json::Table& table);
+  static bool AllFinite(const Json::Value& value);
   static std::optional<Json::Table> DecodeTable(std::string_view text);
 
   template <SaveElement T>
