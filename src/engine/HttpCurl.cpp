@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <stop_token>
 #include <string>
@@ -101,7 +102,8 @@ class Transfer {
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
     // The cap: a declared length over it is refused before the body, the bytes as received are
     // counted by the progress callback, the decompressed ones as they are written.
-    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes_));
+    const auto largest = static_cast<size_t>(std::numeric_limits<curl_off_t>::max());
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min(maxBytes_, largest)));
     curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
     curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
@@ -260,7 +262,7 @@ class Driver {
   void Run(std::stop_token stop) {
     CURLM* multi = curl_multi_init();
     if (!multi) {
-      EndAll({}, "cannot create a transfer");
+      EndAll({}, Failed(Outcome::NoConnection, "cannot create a transfer"));
       return;
     }
     {
@@ -268,7 +270,7 @@ class Driver {
       multi_ = multi;
     }
     std::vector<Job> active;
-    std::string failure = "aborted";
+    Response ending = Aborted();
     {
       std::stop_callback wake(stop, [this] { Wake(); });
       while (!stop.stop_requested()) {
@@ -302,19 +304,19 @@ class Driver {
         }
         if (code == CURLM_OK) code = curl_multi_poll(multi, nullptr, 0, POLL_MILLISECONDS, nullptr);
         if (code != CURLM_OK) {
-          failure = curl_multi_strerror(code);
-          Log::Error("http transfers: " + failure);
+          ending = Failed(Outcome::NoConnection, curl_multi_strerror(code));
+          Log::Error("http transfers: " + ending.error);
           break;
         }
       }
     }
     for (const Job& job : active) curl_multi_remove_handle(multi, job.transfer->easy());
-    EndAll(std::move(active), failure);
+    EndAll(std::move(active), ending);
     curl_multi_cleanup(multi);  // closes the cached connections
   }
 
   // The thread ends: every exchange it still holds or has not taken ends as no connection.
-  void EndAll(std::vector<Job> jobs, const std::string& error) {
+  void EndAll(std::vector<Job> jobs, const Response& ending) {
     {
       std::lock_guard lock(mutex_);
       multi_ = nullptr;
@@ -322,7 +324,7 @@ class Driver {
       for (Job& job : incoming_) jobs.push_back(std::move(job));
       incoming_.clear();
     }
-    for (const Job& job : jobs) job.state->Complete(error == "aborted" ? Aborted() : Failed(Outcome::NoConnection, error));
+    for (const Job& job : jobs) job.state->Complete(ending);
   }
 
   std::mutex mutex_;

@@ -293,6 +293,9 @@ void Server::CheckQueue() {
         failure = "unknown exception";
       }
       if (!failure.empty()) {
+        if (item->timeoutTimer && ZQCore::Utils::CoroutineHelper::Exist())
+          ZQCore::Utils::CoroutineHelper::Instance()->Stop(item->timeoutTimer);
+        item->timeoutTimer = {};
         Engine::Log::Warning("Server: " + std::string(WithoutQuery(item->uri)) + " not sent: " + failure);
         QueueItemError(item, ErrorTable(NO_CODE_RETURNED, "the request could not be sent: " + failure));
       }
