@@ -1,7 +1,6 @@
 #include "engine/Http.h"
 
 #include "engine/Statics.h"
-#include "engine/Threads.h"
 #include "engine/detail/HttpExchange.h"
 
 namespace Engine::Http {
@@ -27,11 +26,12 @@ const Response& NoExchangeResponse() {
 }
 
 std::shared_ptr<IClient>& DefaultClient() {
-  static auto* client = new std::shared_ptr<IClient>(MakeCurlClient());  // leaked: stateless, any world
+  static auto* client = new std::shared_ptr<IClient>(MakeCurlClient());  // leaked: its thread and connections end with each world
   return *client;
 }
 
 std::shared_ptr<IClient> g_client;
+size_t g_maxReplyBytes = DEFAULT_MAX_REPLY_BYTES;
 
 }  // namespace
 
@@ -92,7 +92,7 @@ void Exchange::Abort() {
   Response aborted;
   aborted.outcome = Outcome::NoConnection;
   aborted.error = "aborted";
-  if (state_->Complete(std::move(aborted)) && state_->thread != 0) Threads::RequestStop(state_->thread);
+  if (state_->Complete(std::move(aborted)) && state_->onAbort) state_->onAbort();
 }
 
 Exchange::operator Wait() const {
@@ -104,6 +104,13 @@ Exchange::operator Wait() const {
   const std::shared_ptr<const std::atomic<bool>> pending(state_, &state_->pending);
   return WaitWhileSet(pending);
 }
+
+void SetMaxReplyBytes(size_t bytes) {
+  Statics::RegisterReset(&g_maxReplyBytes, [] { g_maxReplyBytes = DEFAULT_MAX_REPLY_BYTES; });
+  g_maxReplyBytes = bytes;
+}
+
+size_t MaxReplyBytes() { return g_maxReplyBytes; }
 
 // ---- the installed client ----
 

@@ -6,6 +6,7 @@
 //   co_await exchange;
 //   const Engine::Http::Response& response = exchange.response();
 // Nothing runs on the transfer thread but the transfer itself.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,11 +50,19 @@ enum class Outcome : uint8_t {
   NoResponse,    // the exchange could not be started
   NoConnection,  // the transfer failed before an HTTP status (look-up, connect, TLS, time-out, abort)
   Received,      // an HTTP status came back, whatever it is
+  Rejected,      // a reply came, but over the size cap: its status is kept, nothing of it is read
 };
+
+// The cap on a reply, in bytes: its headers, its body as received (before decompression) and its body
+// decompressed are each held to it. A reply over it ends Rejected. Read at each send; main thread;
+// reset with the statics.
+inline constexpr size_t DEFAULT_MAX_REPLY_BYTES = size_t{32} << 20;
+void SetMaxReplyBytes(size_t bytes);
+size_t MaxReplyBytes();
 
 struct Response {
   Outcome outcome = Outcome::Pending;
-  int status = 0;  // 0 unless Received
+  int status = 0;  // 0 unless Received or Rejected
   Headers headers;
   std::string body;
   // Empty when the exchange went through with a status below 400; otherwise what went wrong (the
@@ -105,8 +114,10 @@ IClient& Client();
 void SetClient(std::shared_ptr<IClient> client);
 inline Exchange Send(Request request) { return Client().Send(std::move(request)); }
 
-// A libcurl client: one transfer per engine thread (joined at teardown), certificate and host name
-// verification on, no redirects followed, nothing shared between transfers.
+// A libcurl client: every transfer runs on one engine thread of the world through one multi handle,
+// whose connection cache reuses connections to the same host; the thread, and the connections with
+// it, end at world teardown. Certificate and host name verification on, no redirects followed, no
+// cookies.
 std::shared_ptr<IClient> MakeCurlClient();
 
 // Percent-encodes everything but the unreserved characters (A-Z a-z 0-9 - . _ ~), so that standard

@@ -1,18 +1,21 @@
-// The libcurl client. Each exchange gets its own easy handle and its own engine thread, which drives
-// it through a private multi handle so that a stop request (abort or world teardown) wakes the
-// transfer at once instead of at its next progress tick. Nothing is shared between transfers: no
-// connection cache, cookies or DNS cache survive an exchange, so nothing leaks from one world into
-// the next.
+// The libcurl client. Each exchange gets its own easy handle; one engine thread per world drives them
+// all through one multi handle, so connections to a host are reused (one TCP and TLS handshake, not
+// one per request). The thread starts with the first exchange and ends, closing every connection, at
+// world teardown, so nothing of one world's connections reaches the next. A stop request or an
+// abort wakes the thread at once instead of at its next poll tick.
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "engine/Http.h"
+#include "engine/Log.h"
 #include "engine/Threads.h"
 #include "engine/detail/HttpExchange.h"
 
@@ -58,7 +61,7 @@ Response Failed(Outcome outcome, std::string error) {
 // One exchange's libcurl state; the options point into it, so it stays put on the heap.
 class Transfer {
  public:
-  explicit Transfer(Request request) : request_(std::move(request)) {}
+  Transfer(Request request, size_t maxReplyBytes) : request_(std::move(request)), maxBytes_(maxReplyBytes) {}
   ~Transfer() {
     if (easy_) curl_easy_cleanup(easy_);
     if (headerList_) curl_slist_free_all(headerList_);
@@ -97,6 +100,13 @@ class Transfer {
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    // The cap: a declared length over it is refused before the body, the bytes as received are
+    // counted by the progress callback, the decompressed ones as they are written.
+    const auto largest = static_cast<size_t>(std::numeric_limits<curl_off_t>::max());
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min(maxBytes_, largest)));
+    curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+    curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
 
     const bool hasBody = request_.method == Method::Post || request_.method == Method::Put;
     switch (request_.method) {
@@ -125,58 +135,22 @@ class Transfer {
     return {};
   }
 
-  // Transfer thread.
-  Response Run(std::stop_token stop) {
-    CURLM* multi = curl_multi_init();
-    if (!multi) return Failed(Outcome::NoConnection, "cannot create a transfer");
-    curl_multi_add_handle(multi, easy_);
+  CURL* easy() const { return easy_; }
+  const Request& request() const { return request_; }
 
-    bool finished = false, stopped = false;
-    CURLcode result = CURLE_OK;
-    std::string multiError;
-    {
-      std::stop_callback wake(stop, [multi] { curl_multi_wakeup(multi); });
-      for (;;) {
-        if (stop.stop_requested()) {
-          stopped = true;
-          break;
-        }
-        int running = 0;
-        CURLMcode code = curl_multi_perform(multi, &running);
-        if (code != CURLM_OK) {
-          multiError = curl_multi_strerror(code);
-          break;
-        }
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-          if (message->msg == CURLMSG_DONE) {
-            result = message->data.result;
-            finished = true;
-          }
-        }
-        if (finished) break;
-        if (running == 0) {
-          multiError = "the transfer ended without a result";
-          break;
-        }
-        code = curl_multi_poll(multi, nullptr, 0, POLL_MILLISECONDS, nullptr);
-        if (code != CURLM_OK) {
-          multiError = curl_multi_strerror(code);
-          break;
-        }
-      }
+  // Transfer thread, once libcurl is done with the easy handle.
+  Response Finish(CURLcode result) {
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    if (!overCap_.empty() || result == CURLE_FILESIZE_EXCEEDED) {
+      Response rejected = Failed(Outcome::Rejected, overCap_.empty() ? OverCap("declared") : overCap_);
+      rejected.status = static_cast<int>(std::max(0L, status));
+      return rejected;
     }
-    curl_multi_remove_handle(multi, easy_);
-    curl_multi_cleanup(multi);
-
-    if (stopped) return Failed(Outcome::NoConnection, "aborted");
-    if (!finished) return Failed(Outcome::NoConnection, multiError);
     if (result != CURLE_OK) {
       std::string error = errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(result));
       return Failed(Outcome::NoConnection, std::move(error));
     }
-    long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
     if (status <= 0) return Failed(Outcome::NoConnection, "no HTTP status");
 
     Response response;
@@ -188,18 +162,34 @@ class Transfer {
     return response;
   }
 
-  const Request& request() const { return request_; }
-
  private:
+  std::string OverCap(const char* what) const {
+    return std::string("the reply is larger than ") + std::to_string(maxBytes_) + " bytes (" + what + ")";
+  }
+
+  // Returning less than given ends the transfer with a write error.
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->body_.append(data, size * count);
-    return size * count;
+    const size_t bytes = size * count;
+    if (bytes > transfer->maxBytes_ - std::min(transfer->maxBytes_, transfer->body_.size())) {
+      transfer->overCap_ = transfer->OverCap("decompressed");
+      transfer->body_.clear();
+      transfer->body_.shrink_to_fit();
+      return 0;
+    }
+    transfer->body_.append(data, bytes);
+    return bytes;
   }
 
   static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    const std::string_view line = TrimLineEnd(std::string_view(data, size * count));
+    const size_t bytes = size * count;
+    transfer->headerBytes_ += bytes;
+    if (transfer->headerBytes_ > transfer->maxBytes_) {
+      transfer->overCap_ = transfer->OverCap("headers");
+      return 0;
+    }
+    const std::string_view line = TrimLineEnd(std::string_view(data, bytes));
     if (line.starts_with("HTTP/")) {
       // A new status line starts a new response (after "100 Continue"): only the last one counts.
       transfer->statusLine_ = std::string(line);
@@ -207,42 +197,162 @@ class Transfer {
     } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
       transfer->headers_.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
     }
-    return size * count;
+    return bytes;
+  }
+
+  // `received` counts the body as it came over the wire, before any decompression.
+  static int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (received < 0 || static_cast<uint64_t>(received) <= transfer->maxBytes_) return 0;
+    transfer->overCap_ = transfer->OverCap("received");
+    return 1;
   }
 
   Request request_;
+  size_t maxBytes_;
   CURL* easy_ = nullptr;
   curl_slist* headerList_ = nullptr;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
   std::string statusLine_;
   Headers headers_;
+  size_t headerBytes_ = 0;
   std::string body_;
+  std::string overCap_;  // why the reply was refused, empty while it is within the cap
 };
 
-std::string ThreadName(const Request& request) {
-  // The query may carry identity and signatures: keep it out of thread names and reports.
-  const std::string_view url(request.url);
-  return std::string("http ") + MethodName(request.method) + " " + std::string(url.substr(0, url.find('?')));
-}
+struct Job {
+  std::shared_ptr<Transfer> transfer;
+  std::shared_ptr<detail::ExchangeState> state;
+};
+
+Response Aborted() { return Failed(Outcome::NoConnection, "aborted"); }
+
+// What the client shares with its transfer thread. The multi handle belongs to the thread while it
+// runs; other threads only wake it, under the lock.
+class Driver {
+ public:
+  // Main thread. False when no thread could be started for the job.
+  bool Add(const std::shared_ptr<Driver>& self, Job job) {
+    bool start = false;
+    {
+      std::lock_guard lock(mutex_);
+      incoming_.push_back(std::move(job));
+      if (running_) {
+        if (multi_) curl_multi_wakeup(multi_);
+      } else {
+        running_ = start = true;
+      }
+    }
+    if (!start) return true;
+    if (Threads::StartDedicated("http transfers", [self](std::stop_token stop) { self->Run(std::move(stop)); }) != 0)
+      return true;
+    std::lock_guard lock(mutex_);
+    running_ = false;
+    incoming_.clear();
+    return false;
+  }
+
+  // Any thread.
+  void Wake() {
+    std::lock_guard lock(mutex_);
+    if (multi_) curl_multi_wakeup(multi_);
+  }
+
+ private:
+  void Run(std::stop_token stop) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+      EndAll({}, Failed(Outcome::NoConnection, "cannot create a transfer"));
+      return;
+    }
+    {
+      std::lock_guard lock(mutex_);
+      multi_ = multi;
+    }
+    std::vector<Job> active;
+    Response ending = Aborted();
+    {
+      std::stop_callback wake(stop, [this] { Wake(); });
+      while (!stop.stop_requested()) {
+        {
+          std::lock_guard lock(mutex_);
+          for (Job& job : incoming_) {
+            curl_multi_add_handle(multi, job.transfer->easy());
+            active.push_back(std::move(job));
+          }
+          incoming_.clear();
+        }
+        // An aborted exchange is already complete: its transfer just stops.
+        std::erase_if(active, [multi](const Job& job) {
+          if (job.state->pending.load(std::memory_order_acquire)) return false;
+          curl_multi_remove_handle(multi, job.transfer->easy());
+          return true;
+        });
+
+        int running = 0;
+        CURLMcode code = curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* message = code == CURLM_OK ? curl_multi_info_read(multi, &left) : nullptr) {
+          if (message->msg != CURLMSG_DONE) continue;
+          auto it = std::find_if(active.begin(), active.end(),
+                                 [&](const Job& job) { return job.transfer->easy() == message->easy_handle; });
+          if (it == active.end()) continue;
+          const CURLcode result = message->data.result;
+          curl_multi_remove_handle(multi, it->transfer->easy());
+          it->state->Complete(it->transfer->Finish(result));
+          active.erase(it);
+        }
+        if (code == CURLM_OK) code = curl_multi_poll(multi, nullptr, 0, POLL_MILLISECONDS, nullptr);
+        if (code != CURLM_OK) {
+          ending = Failed(Outcome::NoConnection, curl_multi_strerror(code));
+          Log::Error("http transfers: " + ending.error);
+          break;
+        }
+      }
+    }
+    for (const Job& job : active) curl_multi_remove_handle(multi, job.transfer->easy());
+    EndAll(std::move(active), ending);
+    curl_multi_cleanup(multi);  // closes the cached connections
+  }
+
+  // The thread ends: every exchange it still holds or has not taken ends as no connection.
+  void EndAll(std::vector<Job> jobs, const Response& ending) {
+    {
+      std::lock_guard lock(mutex_);
+      multi_ = nullptr;
+      running_ = false;
+      for (Job& job : incoming_) jobs.push_back(std::move(job));
+      incoming_.clear();
+    }
+    for (const Job& job : jobs) job.state->Complete(ending);
+  }
+
+  std::mutex mutex_;
+  CURLM* multi_ = nullptr;
+  bool running_ = false;
+  std::vector<Job> incoming_;
+};
 
 class CurlClient final : public IClient {
  public:
-  CurlClient() { GlobalInit(); }
+  CurlClient() : driver_(std::make_shared<Driver>()) { GlobalInit(); }
 
   Exchange Send(Request request) override {
-    auto transfer = std::make_shared<Transfer>(std::move(request));
+    auto transfer = std::make_shared<Transfer>(std::move(request), MaxReplyBytes());
     if (std::string problem = transfer->Prepare(); !problem.empty())
       return Exchange(detail::DoneState(Outcome::NoResponse, std::move(problem)));
 
     auto state = std::make_shared<detail::ExchangeState>();
-    const uint64_t thread = Threads::StartDedicated(ThreadName(transfer->request()),
-                                                    [transfer, state](std::stop_token stop) {
-                                                      state->Complete(transfer->Run(std::move(stop)));
-                                                    });
-    if (thread == 0) return Exchange(detail::DoneState(Outcome::NoResponse, "no thread for the transfer"));
-    state->thread = thread;
+    state->onAbort = [driver = std::weak_ptr<Driver>(driver_)] {
+      if (auto alive = driver.lock()) alive->Wake();
+    };
+    if (!driver_->Add(driver_, {std::move(transfer), state}))
+      return Exchange(detail::DoneState(Outcome::NoResponse, "no thread for the transfer"));
     return Exchange(std::move(state));
   }
+
+ private:
+  std::shared_ptr<Driver> driver_;
 };
 
 }  // namespace

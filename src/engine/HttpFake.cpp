@@ -45,7 +45,11 @@ std::string Seconds(double seconds) {
 
 Response ToResponse(const FakeReply& reply) {
   Response response;
-  if (reply.outcome == Outcome::Received && reply.status > 0) {
+  if (reply.outcome == Outcome::Received && reply.status > 0 && reply.body.size() > MaxReplyBytes()) {
+    response.outcome = Outcome::Rejected;
+    response.status = reply.status;
+    response.error = "the reply is larger than " + std::to_string(MaxReplyBytes()) + " bytes";
+  } else if (reply.outcome == Outcome::Received && reply.status > 0) {
     response.outcome = Outcome::Received;
     response.status = reply.status;
     response.headers = reply.headers;

@@ -2,7 +2,8 @@
 // The scripted in-process HTTP client, the test world's client unless a test installs another.
 // Replies come from scripts matched by method and URL pattern and arrive on the main thread at the
 // start of a later frame, timed on the engine clock (real time), so tests step them like any wait.
-// Every exchange is recorded; one that no script answers ends as no connection.
+// Every exchange is recorded; one that no script answers ends as no connection, and a body over
+// the reply cap ends Rejected, as with the real client.
 #include <cstdint>
 #include <functional>
 #include <memory>

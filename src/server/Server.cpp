@@ -1,8 +1,7 @@
 #include "server/Server.h"
 
-#include <atomic>
+#include <algorithm>
 #include <exception>
-#include <stdexcept>
 #include <utility>
 
 #include "core/utils/Application.h"
@@ -55,19 +54,27 @@ std::string HttpMessage(const Engine::Http::Response& response) {
   return response.error.empty() ? std::string("OK") : response.error;
 }
 
+// A caller's callback that throws is logged and the next one still runs.
+template <class Callback, class Argument>
+void CallCaught(const char* kind, const Callback& callback, const Argument& argument) {
+  if (!callback) return;
+  try {
+    callback(argument);
+  } catch (const std::exception& e) {
+    Engine::Log::Error(std::string("Server: a ") + kind + " callback threw: " + e.what());
+  } catch (...) {
+    Engine::Log::Error(std::string("Server: a ") + kind + " callback threw an unknown exception");
+  }
+}
+
+// Addresses carry the signed payload in their query: keep it out of the log.
+std::string_view WithoutQuery(const std::string& uri) { return std::string_view(uri).substr(0, uri.find('?')); }
+
 std::string QueryText(const Value& value) {
   if (const std::string* text = value.AsText()) return *text;
   return JSON::JsonEncode(value);
 }
 
-}  // namespace
-
-namespace {
-// Counts a decode as done however its task ends.
-struct DecodeCount {
-  std::shared_ptr<std::atomic<int>> running;
-  ~DecodeCount() { running->fetch_sub(1, std::memory_order_release); }
-};
 }  // namespace
 
 // One decode on a worker thread: the thread owns nothing else.
@@ -245,15 +252,10 @@ std::string Server::QueueRequest(Request request, std::string groupId, ErrorCall
       QueueCallbacks& caller = item->callbacks.front();
       if (fresh) {
         item->status = QueueStatus::FINISHED;
-        if (caller.finished) caller.finished(cached);
+        CallCaught("finished", caller.finished, cached);
         return key;
       }
-      if (caller.cache) {
-        try {
-          caller.cache(cached);
-        } catch (...) {
-        }
-      }
+      CallCaught("cache", caller.cache, cached);
     }
   }
 
@@ -297,11 +299,21 @@ void Server::CheckQueue() {
       outstanding = true;
       // Without an address there is nowhere to send a back-end request; it waits.
       if (item->request.urlOverride.empty() && m_baseURI.empty()) continue;
+      // A request that cannot be sent would otherwise be tried again on every pass, for ever.
+      std::string failure;
       try {
         AuthRequest(item);
       } catch (const std::exception& e) {
-        Engine::Log::Warning(std::string("Server: sending a request failed: ") + e.what());
+        failure = e.what();
       } catch (...) {
+        failure = "unknown exception";
+      }
+      if (!failure.empty()) {
+        if (item->timeoutTimer && ZQCore::Utils::CoroutineHelper::Exist())
+          ZQCore::Utils::CoroutineHelper::Instance()->Stop(item->timeoutTimer);
+        item->timeoutTimer = {};
+        Engine::Log::Warning("Server: " + std::string(WithoutQuery(item->uri)) + " not sent: " + failure);
+        QueueItemError(item, ErrorTable(NO_CODE_RETURNED, "the request could not be sent: " + failure));
       }
     }
   }
@@ -314,7 +326,12 @@ void Server::AuthRequest(const Item& item) {
   Request& request = item->request;
   const bool backEnd = request.urlOverride.empty();
   const std::optional<Engine::Http::Method> parsed = Engine::Http::ParseMethod(request.method);
-  if (!parsed) throw std::invalid_argument("unsupported method " + request.method);
+  if (!parsed) {
+    const std::string problem = "unknown HTTP method \"" + request.method + "\"";
+    Engine::Log::Warning("Server: " + std::string(WithoutQuery(item->uri)) + " not sent: " + problem);
+    QueueItemError(item, ErrorTable(NO_CODE_RETURNED, problem));
+    return;
+  }
   const bool isGet = *parsed == Engine::Http::Method::Get;
 
   Table payload;
@@ -365,13 +382,7 @@ Engine::Routine Server::TimeoutRequest(std::weak_ptr<int> life, Item item) {
   std::vector<QueueCallbacks> callbacks = std::move(item->callbacks);
   item->callbacks.clear();
   const Table error = ErrorTable(REQUEST_TIMEOUT, "Max specified timeout reached");
-  for (QueueCallbacks& caller : callbacks) {
-    if (!caller.error) continue;
-    try {
-      caller.error(error);
-    } catch (...) {
-    }
-  }
+  for (const QueueCallbacks& caller : callbacks) CallCaught("error", caller.error, error);
 }
 
 // ---- replies
@@ -392,8 +403,16 @@ Engine::Routine Server::ProcessResponseRecieved(Server* self, std::weak_ptr<int>
       self->RetryQueueItem(item, true);
       co_return;
     }
-    if (self->CheckServerKnownErrors(item, response)) co_return;
   }
+  // Over the reply cap: nothing of the reply is read, and a repeat would only fetch it again.
+  if (response.outcome == Engine::Http::Outcome::Rejected) {
+    Table error;
+    error.Set("code", Value(response.status));
+    if (backEnd) error.Set("status", Value(HttpMessage(response)));
+    self->QueueItemError(item, error);
+    co_return;
+  }
+  if (backEnd && self->CheckServerKnownErrors(item, response)) co_return;
   if (response.outcome == Engine::Http::Outcome::NoResponse) {
     self->RetryQueueItem(item, false);
     co_return;
@@ -405,12 +424,8 @@ Engine::Routine Server::ProcessResponseRecieved(Server* self, std::weak_ptr<int>
 
   auto body = std::make_shared<Decoded>();
   body->text = response.body;
-  std::shared_ptr<std::atomic<int>> decoding = self->m_decoding;
-  decoding->fetch_add(1);
-  ZQCore::Utils::WaitForThreadedTask bodyDecode([body, decoding] {
-    const DecodeCount counted{decoding};
-    body->value = JSON::JsonDecode(body->text, body->success);
-  });
+  ZQCore::Utils::WaitForThreadedTask bodyDecode([body] { body->value = JSON::JsonDecode(body->text, body->success); });
+  self->KeepDecode(bodyDecode);
   co_await bodyDecode;
   if (life.expired()) co_return;
 
@@ -429,11 +444,9 @@ Engine::Routine Server::ProcessResponseRecieved(Server* self, std::weak_ptr<int>
 
   auto envelope = std::make_shared<Decoded>();
   if (const std::string* inner = At(*bodyTable, "response").AsText()) envelope->text = *inner;
-  decoding->fetch_add(1);
-  ZQCore::Utils::WaitForThreadedTask envelopeDecode([envelope, decoding] {
-    const DecodeCount counted{decoding};
-    envelope->value = JSON::JsonDecode(envelope->text, envelope->success);
-  });
+  ZQCore::Utils::WaitForThreadedTask envelopeDecode(
+      [envelope] { envelope->value = JSON::JsonDecode(envelope->text, envelope->success); });
+  self->KeepDecode(envelopeDecode);
   co_await envelopeDecode;
   if (life.expired()) co_return;
 
@@ -444,6 +457,16 @@ Engine::Routine Server::ProcessResponseRecieved(Server* self, std::weak_ptr<int>
   } catch (...) {
     self->QueueItemError(item, ErrorTable(NO_CODE_RETURNED, "unknown error"));
   }
+}
+
+void Server::KeepDecode(const ZQCore::Utils::WaitForThreadedTask& decode) {
+  std::erase_if(m_decodes, [](const ZQCore::Utils::WaitForThreadedTask& kept) { return !kept.isRunning(); });
+  m_decodes.push_back(decode);
+}
+
+int Server::DecodesRunning() const {
+  return static_cast<int>(std::count_if(m_decodes.begin(), m_decodes.end(),
+                                        [](const ZQCore::Utils::WaitForThreadedTask& kept) { return kept.isRunning(); }));
 }
 
 bool Server::CheckServerKnownErrors(const Item& item, const Engine::Http::Response& response) {
@@ -562,13 +585,7 @@ bool Server::ShouldFreezeRequests(const Table& resources) {
 void Server::FinishItem(const Item& item, const std::shared_ptr<ResponseObjectHandler>& answer) {
   item->status = QueueStatus::FINISHED;
   const std::vector<QueueCallbacks> callbacks = item->callbacks;
-  for (const QueueCallbacks& caller : callbacks) {
-    if (!caller.finished) continue;
-    try {
-      caller.finished(answer);
-    } catch (...) {
-    }
-  }
+  for (const QueueCallbacks& caller : callbacks) CallCaught("finished", caller.finished, answer);
 }
 
 void Server::RetryQueueItem(const Item& item, bool force) {
@@ -583,13 +600,7 @@ void Server::RetryQueueItem(const Item& item, bool force) {
 void Server::QueueItemError(const Item& item, const Table& error) {
   item->status = QueueStatus::ERROR;
   const std::vector<QueueCallbacks> callbacks = item->callbacks;
-  for (const QueueCallbacks& caller : callbacks) {
-    if (!caller.error) continue;
-    try {
-      caller.error(error);
-    } catch (...) {
-    }
-  }
+  for (const QueueCallbacks& caller : callbacks) CallCaught("error", caller.error, error);
 }
 
 // ---- lifecycle and cache forwards

@@ -3,7 +3,6 @@
 // from the object cache when it may, signs and sends the rest, decodes replies off the main thread,
 // applies the back end's fixed status codes, retries, freezes, and tells every caller the outcome.
 // Everything runs on the main thread but the two decodes of each reply.
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "core/json/Value.h"
 #include "core/services/IServer.h"
+#include "core/utils/WaitForThreadedTask.h"
 #include "engine/Http.h"
 #include "engine/Routine.h"
 #include "server/AuthDetails.h"
@@ -134,8 +134,9 @@ class Server : public ZQCore::Services::IServer {
   const std::vector<std::string>& GetForceUpgradeShowRequests() const { return m_forceUpgradeShowRequests; }
 
   bool IsForceABTestMode() const { return false; }
-  // Reply decodes running on worker threads now (any thread), so a stepped clock can wait for them.
-  int DecodesRunning() const { return m_decoding->load(std::memory_order_acquire); }
+  // Reply decodes whose wait has not ended yet, so a stepped clock can wait for them and know that
+  // their routines resume on the next frame. Main thread.
+  int DecodesRunning() const;
 
   static bool CheckStatusCodeSuccess(int32_t code);
 
@@ -156,6 +157,7 @@ class Server : public ZQCore::Services::IServer {
   bool ShouldFreezeRequests(const ZQCore::Json::Table& resources);
   void PauseFor(double seconds, Item repeatAfter);
   void StartRoutine(Engine::Routine routine);
+  void KeepDecode(const ZQCore::Utils::WaitForThreadedTask& decode);
 
   // Routines on the shared host; `life` expires with this client.
   static Engine::Routine QueueTicker(Server* self, std::weak_ptr<int> life);
@@ -187,7 +189,7 @@ class Server : public ZQCore::Services::IServer {
   std::vector<std::string> m_forceUpgradeShowRequests;
   Engine::RoutineHandle m_ticker;
   std::shared_ptr<int> m_life = std::make_shared<int>(0);
-  std::shared_ptr<std::atomic<int>> m_decoding = std::make_shared<std::atomic<int>>(0);
+  std::vector<ZQCore::Utils::WaitForThreadedTask> m_decodes;  // the waits of the decodes not yet seen ended
 };
 
 }  // namespace ZQServer::Server

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <chrono>
@@ -439,6 +440,89 @@ TEST(HttpCurl, ExchangesThatCannotStartAreNoResponse) {
     EXPECT_FALSE(exchange.error().empty());
   }
   EXPECT_EQ(Engine::Threads::dedicatedCount(), 0);
+}
+
+std::string Gzip(const std::string& data) {
+  z_stream stream{};
+  EXPECT_EQ(deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+  std::string out(deflateBound(&stream, data.size()) + 32, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  return out;
+}
+
+// Bytes that gzip cannot shrink, so the reply is larger on the wire than decompressed.
+std::string Incompressible(size_t size) {
+  std::string out(size, '\0');
+  uint32_t state = 12345;
+  for (char& c : out) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  return out;
+}
+
+std::string Reply(const std::string& headers, const std::string& body) {
+  return "HTTP/1.1 200 OK\r\n" + headers + "Connection: close\r\n\r\n" + body;
+}
+
+std::string Sized(const std::string& body) { return "Content-Length: " + std::to_string(body.size()) + "\r\n"; }
+
+// With no length declared, only counting what arrives can stop it.
+std::string Chunked(const std::string& headers, const std::string& body) {
+  char size[32];
+  std::snprintf(size, sizeof size, "%zx\r\n", body.size());
+  return Reply(headers + "Transfer-Encoding: chunked\r\n", size + body + "\r\n0\r\n\r\n");
+}
+
+TEST(HttpCurl, RepliesOverTheCapAreRejectedAndNothingOfThemIsKept) {
+  constexpr size_t CAP = 4000;
+  const std::string atCap(CAP, 'a');
+  const std::string zeros = Gzip(std::string(100'000, '\0'));
+  const std::string noise = Incompressible(CAP - 10);
+  const std::string noiseZipped = Gzip(noise);
+  ASSERT_LT(zeros.size(), CAP);
+  ASSERT_GT(noiseZipped.size(), CAP);
+  struct Case {
+    const char* name;
+    std::string reply;
+    Outcome outcome;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"at the cap", Reply(Sized(atCap), atCap), Outcome::Received, ""},
+      {"declared over it", Reply(Sized(atCap + "a"), atCap + "a"), Outcome::Rejected, "larger than 4000 bytes (declared)"},
+      {"no length", Chunked("", std::string(CAP + 1, 'b')), Outcome::Rejected, "larger than 4000 bytes (decompressed)"},
+      {"small gzip that decompresses over it", Reply("Content-Encoding: gzip\r\n" + Sized(zeros), zeros),
+       Outcome::Rejected, "(decompressed)"},
+      {"gzip over it that decompresses under it, no length", Chunked("Content-Encoding: gzip\r\n", noiseZipped),
+       Outcome::Rejected, "larger than 4000 bytes (received)"},
+      {"headers over it", Reply("X-Filler: " + std::string(CAP, 'h') + "\r\n" + Sized(std::string("ok")), "ok"),
+       Outcome::Rejected, "(headers)"},
+  };
+  World world;
+  Engine::Http::SetClient(Engine::Http::MakeCurlClient());
+  Engine::Http::SetMaxReplyBytes(CAP);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Listener listener(c.reply);
+    Exchange exchange = Engine::Http::Send(Make(Method::Get, listener.Url("/big"), 10));
+    ASSERT_TRUE(StepUntil(world, [&] { return exchange.isDone(); }));
+    EXPECT_EQ(exchange.outcome(), c.outcome) << exchange.error();
+    EXPECT_TRUE(Contains(exchange.error(), c.error)) << exchange.error();
+    if (c.outcome == Outcome::Rejected) {
+      EXPECT_EQ(exchange.status(), 200);
+      EXPECT_EQ(exchange.body(), "");
+      EXPECT_TRUE(exchange.response().headers.empty());
+    } else {
+      EXPECT_EQ(exchange.body(), atCap);
+    }
+  }
 }
 
 TEST(HttpCurl, AbortAndTeardownEndStalledTransfers) {

@@ -1,6 +1,6 @@
 // The back-end client against the local back-end stand-in over real HTTP on 127.0.0.1: a player
-// created then fetched with signed requests, a tampered signature refused, a 202 sent again after
-// 30 s, and a 503 after which nothing more goes out.
+// created then fetched with signed requests, a tampered signature refused, requests sharing one
+// connection, a 202 sent again after 30 s, and a 503 after which nothing more goes out.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -82,6 +82,20 @@ TEST_F(ServerBackendTest, PlayerCreatedThenFetchedWithSignedRequests) {
   ASSERT_TRUE(AwaitHeard(refused));
   ASSERT_EQ(refused.errors.size(), 1u);
   EXPECT_EQ(*refused.errors[0].Find("code")->AsInt(), 401);
+}
+
+TEST_F(ServerBackendTest, SequentialRequestsShareOneConnection) {
+  CreatePlayer();
+  const std::string id = server->GetAuthDetails().authPlayerId;
+  for (int i = 0; i < 9; ++i) {
+    SCOPED_TRACE(i);
+    Heard fetched;
+    Queue(Get("users/" + id, ZQCore::Json::Table{{"n", ZQCore::Json::Value(i)}}), fetched);
+    ASSERT_TRUE(AwaitHeard(fetched));
+    ASSERT_EQ(fetched.finished.size(), 1u);
+  }
+  EXPECT_EQ(Received(), 10u);
+  EXPECT_EQ(backend.acceptedConnections(), 1u);
 }
 
 TEST_F(ServerBackendTest, ProcessingIsSentAgainAfterThirtySeconds) {

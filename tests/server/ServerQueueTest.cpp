@@ -514,4 +514,88 @@ TEST_F(ServerQueueTest, PausedQueueSendsNothingAndAnApplicationPauseRunsAPassAtO
   EXPECT_EQ(heard.finished.size(), 1u);
 }
 
+TEST_F(ServerQueueTest, AMethodTheTransportDoesNotKnowEndsOnceAsAnErrorAndLeavesTheQueue) {
+  StorePlayer();
+  Start();
+  http->Script("*", Ok());
+  for (const std::string method : {"post", "DELETE", ""}) {
+    SCOPED_TRACE(method);
+    Request request = Get("odd/" + method);
+    request.method = method;
+    Heard heard;
+    const std::string key = Queue(request, heard);
+    RunFor(3);
+    ASSERT_EQ(heard.errors.size(), 1u);
+    EXPECT_EQ(heard.finished.size(), 0u);
+    EXPECT_EQ(Code(heard.errors[0]), -1);
+    EXPECT_NE(Status(heard.errors[0]).find("\"" + method + "\""), std::string::npos) << Status(heard.errors[0]);
+    EXPECT_EQ(server->GetRequestQueue().Find(key), nullptr);
+  }
+  EXPECT_EQ(Sent(), 0u);
+  size_t warned = 0;
+  for (const auto& line : world.logLines()) warned += line.text.find("unknown HTTP method") != std::string::npos;
+  EXPECT_EQ(warned, 3u) << "once per request, not once per pass";
+}
+
+TEST_F(ServerQueueTest, ACallbackThatThrowsIsLoggedAndTheOtherCallersStillHear) {
+  StorePlayer();
+  Start();
+  http->Script("*/notes?*", Ok());
+  http->Script("*/missing?*", FakeReply::Status(200, Envelope(404, "{}", std::nullopt, "missing")));
+  const auto throws = [](const auto&) -> void { throw std::runtime_error("caller bug"); };
+
+  Heard answered;
+  server->QueueRequest(Get("notes"), "", nullptr, throws, nullptr, 0, -1);
+  Queue(Get("notes"), answered);
+  ASSERT_TRUE(RunUntilHeard(answered));
+  EXPECT_EQ(answered.finished.size(), 1u);
+  RunFor(1);
+
+  // A fresh cached answer is given inside QueueRequest.
+  EXPECT_NO_THROW(server->QueueRequest(Get("notes"), "", nullptr, throws, nullptr, 60'000, -1));
+
+  Heard stale;
+  server->QueueRequest(
+      Get("notes"), "", nullptr,
+      [&stale](std::shared_ptr<ZQServer::Server::ResponseObjectHandler> answer) { stale.finished.push_back(answer); },
+      throws, 0, -1);
+  ASSERT_TRUE(RunUntilHeard(stale));
+  EXPECT_EQ(stale.finished.size(), 1u);
+
+  Heard failed;
+  server->QueueRequest(Get("missing"), "", throws, nullptr, nullptr, 0, -1);
+  Queue(Get("missing"), failed);
+  ASSERT_TRUE(RunUntilHeard(failed));
+  EXPECT_EQ(failed.errors.size(), 1u);
+
+  size_t logged = 0;
+  for (const auto& line : world.logLines())
+    logged += line.level == Engine::Log::Level::Error && line.text.find("callback threw: caller bug") != std::string::npos;
+  EXPECT_EQ(logged, 4u);
+  world.ExpectLog(Engine::Log::Level::Error, "callback threw: caller bug");
+}
+
+TEST_F(ServerQueueTest, AReplyOverTheCapEndsAsAnErrorAndIsNotFetchedAgain) {
+  StorePlayer();
+  Start();
+  Engine::Http::SetMaxReplyBytes(64);
+  http->Script("*/notes?*", Ok());  // its envelope alone is over 64 bytes
+  http->Script("https://cdn.test/big", FakeReply::Status(200, std::string(65, 'x')));
+  Request big;
+  big.urlOverride = "https://cdn.test/big";
+  big.forceDoRequest = true;
+  Heard notes, file;
+  Queue(Get("notes"), notes);
+  Queue(big, file);
+  RunFor(3);
+  ASSERT_EQ(notes.errors.size(), 1u);
+  EXPECT_EQ(notes.finished.size(), 0u);
+  EXPECT_EQ(Code(notes.errors[0]), 200);
+  EXPECT_EQ(Status(notes.errors[0]), "the reply is larger than 64 bytes");
+  ASSERT_EQ(file.errors.size(), 1u);
+  EXPECT_EQ(file.finished.size(), 0u);
+  EXPECT_EQ(file.errors[0], (Table{{"code", ZQCore::Json::Value(200)}}));
+  EXPECT_EQ(Sent(), 2u);
+}
+
 }  // namespace

@@ -323,5 +323,29 @@ TEST_F(StandIn, ControlCallsOverHttp) {
   EXPECT_EQ(listed.outer[1]["status"], 421);
 }
 
+// One client, as the game's is for the process: its connection serves a world's requests and ends
+// with that world.
+TEST(StandInConnections, AClientKeepsItsConnectionForOneWorld) {
+  ::Backend::Server server(SWERVIX_BACKEND_FIXTURES_DIR);
+  ASSERT_TRUE(server.Start());
+  const std::shared_ptr<Engine::Http::IClient> client = Engine::Http::MakeCurlClient();
+  Json last;
+  for (int round = 0; round < 2; ++round) {
+    Engine::Testing::World world;
+    Engine::Http::SetClient(client);
+    for (int i = 0; i < 3; ++i) {
+      Engine::Http::Exchange exchange = Engine::Http::Send({Method::Get, server.baseUrl() + "_control/connections", {}, {}, 10});
+      for (int frame = 0; frame < 10000 && !exchange.isDone(); ++frame) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_EQ(exchange.status(), 200) << exchange.error();
+      last = Json::parse(exchange.body(), nullptr, false);
+    }
+  }
+  EXPECT_EQ(last, (Json{{"accepted", 2}}));
+  EXPECT_EQ(server.acceptedConnections(), 2u);
+}
+
 }  // namespace
 }  // namespace ToolsTest

@@ -1,6 +1,10 @@
 #include "backend/BackendServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -31,6 +35,7 @@ using Query = std::vector<std::pair<std::string, std::string>>;
 
 constexpr const char* HOST = "127.0.0.1";
 constexpr int64_t SYSTEM_TIME = std::numeric_limits<int64_t>::min();
+constexpr size_t KEEP_ALIVE_REQUESTS = 1000;
 
 struct Reply {
   int status = 200;
@@ -194,6 +199,41 @@ Json EmptyResources() {
               {"extra_data", Json::object()}};
 }
 
+// httplib's pool, counting the connections handed to it: one task per accepted connection.
+class CountingQueue final : public httplib::TaskQueue {
+ public:
+  CountingQueue(size_t threads, std::atomic<size_t>& accepted) : pool_(threads), accepted_(accepted) {}
+  void enqueue(std::function<void()> fn) override {
+    accepted_.fetch_add(1);
+    pool_.enqueue(std::move(fn));
+  }
+  void shutdown() override { pool_.shutdown(); }
+
+ private:
+  httplib::ThreadPool pool_;
+  std::atomic<size_t>& accepted_;
+};
+
+// After stop() httplib still waits on an idle kept-alive connection until its keep-alive time-out;
+// shutting down the sockets this server accepted on `port` ends those waits at once. The process's
+// own client sockets to the port are left alone (their local port is another).
+void ShutDownConnections(int port) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    int fd = -1;
+    const std::string name = entry.path().filename().string();
+    if (std::from_chars(name.data(), name.data() + name.size(), fd).ec != std::errc()) continue;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISSOCK(info.st_mode)) continue;
+    sockaddr_in local{}, peer{};
+    socklen_t localLength = sizeof(local), peerLength = sizeof(peer);
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 || local.sin_family != AF_INET ||
+        ntohs(local.sin_port) != port || local.sin_addr.s_addr != htonl(INADDR_LOOPBACK))
+      continue;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0) ::shutdown(fd, SHUT_RDWR);
+  }
+}
+
 }  // namespace
 
 struct Server::Impl {
@@ -216,6 +256,7 @@ struct Server::Impl {
   int port = 0;
   bool started = false, stopped = false;
   std::atomic<int64_t> fixedTime{SYSTEM_TIME};
+  std::atomic<size_t> accepted{0};
 
   mutable std::mutex mutex;
   std::condition_variable releasedOrStopping;
@@ -459,6 +500,7 @@ struct Server::Impl {
     const Query query = ParseQuery(req.target);
     const std::string* pathPrefix = QueryValue(query, "path");
     const std::optional<int> times = ParseInt(QueryValue(query, "times"));
+    if (req.path == "/_control/connections" && req.method == "GET") return {200, Dump(Json{{"accepted", accepted.load()}})};
     if (req.path == "/_control/requests" && req.method == "GET") {
       Json list = Json::array();
       std::lock_guard lock(mutex);
@@ -506,6 +548,11 @@ Server::Server(std::string fixturesDir) : impl_(std::make_unique<Impl>(std::move
   impl_->http.Put(".*", handler);
   impl_->http.Delete(".*", handler);
   impl_->http.Patch(".*", handler);
+  // Clients keep their connection for many requests, as the game's client does.
+  impl_->http.set_keep_alive_max_count(KEEP_ALIVE_REQUESTS);
+  impl_->http.new_task_queue = [impl = impl_.get()] {
+    return new CountingQueue(CPPHTTPLIB_THREAD_POOL_COUNT, impl->accepted);
+  };
   impl_->http.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     const Reply reply = ErrorForm(500, "the stand-in failed on this request");
     res.status = reply.status;
@@ -547,6 +594,7 @@ void Server::Stop() {
   }
   impl.releasedOrStopping.notify_all();
   impl.http.stop();
+  ShutDownConnections(impl.port);
   if (impl.listener.joinable()) impl.listener.join();
 }
 
@@ -565,6 +613,8 @@ void Server::ClearOverrides() {
 
 void Server::SetTime(int64_t epochMilliseconds) { impl_->fixedTime.store(epochMilliseconds); }
 void Server::UseSystemTime() { impl_->fixedTime.store(SYSTEM_TIME); }
+
+size_t Server::acceptedConnections() const { return impl_->accepted.load(); }
 
 std::vector<ReceivedRequest> Server::requests() const {
   std::lock_guard lock(impl_->mutex);

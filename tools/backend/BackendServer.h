@@ -12,7 +12,7 @@
 //
 // Tests steer it through the methods below; the program (swervix_backend) offers the same under
 // POST /_control/...: status?code=N&times=N&path=P, stall?times=N&path=P, release, clear,
-// time?ms=N (no ms: the system clock), and GET /_control/requests. A POST needs a Content-Length,
+// time?ms=N (no ms: the system clock), and GET /_control/requests and /_control/connections. A POST needs a Content-Length,
 // even an empty one (curl -d ''), or the HTTP library waits for a body.
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +62,8 @@ class Server {
 
   // Requests received (control calls excluded), in arrival order.
   std::vector<ReceivedRequest> requests() const;
+  // Connections accepted so far (those of control calls included); a kept-alive connection counts once.
+  size_t acceptedConnections() const;
   size_t stalledCount() const;
 
  private:

@@ -2,6 +2,7 @@
 // The state an Exchange handle shares with its transfer. Engine-internal.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/Http.h"
@@ -13,7 +14,7 @@ struct ExchangeState {
   std::atomic<bool> pending{true};
   std::atomic<bool> claimed{false};
   Response response;
-  uint64_t thread = 0;  // the transfer's engine thread, 0 when it has none; main thread only
+  std::function<void()> onAbort;  // tells the transfer, if any, that it was aborted; main thread only
 
   // The first completion wins (transfer, time-out or abort); later ones are dropped. Any thread.
   bool Complete(Response result) {
