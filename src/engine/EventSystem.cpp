@@ -218,7 +218,12 @@ void EventSystem::EnterAndExit(GameObject* target) {
   };
   GameObject* entered = enter_.Get();
   if (!target || !entered) {
-    // Everything hovered leaves (also what a destroyed target left behind).
+    // Everything hovered leaves, from the innermost out, then whatever a destroyed target left behind.
+    for (GameObject* object = entered; object; object = object->parent()) {
+      if (std::find(hovered_.begin(), hovered_.end(), Ref<GameObject>(object)) == hovered_.end()) continue;
+      std::erase(hovered_, Ref<GameObject>(object));
+      exit(object);
+    }
     for (const Ref<GameObject>& hovered : std::vector<Ref<GameObject>>(hovered_))
       if (GameObject* object = hovered.Get()) exit(object);
     hovered_.clear();

@@ -433,8 +433,8 @@ void Core::SetParent(GameObject* child, GameObject* parent) {
 
 void Core::Destroy(Object* object) {
   if (dynamic_cast<Transform*>(object) || IsLinkedRectTransform(object)) {
-    Log::Error("Destroying a Transform is not allowed: destroy its object ('" +
-               static_cast<Component*>(object)->name() + "')");
+    Log::Error(std::string("Destroying a ") + (IsLinkedRectTransform(object) ? "RectTransform" : "Transform") +
+               " is not allowed: destroy its object ('" + static_cast<Component*>(object)->name() + "')");
     return;
   }
   if (!object->alive()) return;
@@ -443,8 +443,8 @@ void Core::Destroy(Object* object) {
 
 void Core::DestroyImmediate(Object* object) {
   if (dynamic_cast<Transform*>(object) || IsLinkedRectTransform(object)) {
-    Log::Error("Destroying a Transform is not allowed: destroy its object ('" +
-               static_cast<Component*>(object)->name() + "')");
+    Log::Error(std::string("Destroying a ") + (IsLinkedRectTransform(object) ? "RectTransform" : "Transform") +
+               " is not allowed: destroy its object ('" + static_cast<Component*>(object)->name() + "')");
     return;
   }
   if (!object->alive()) return;
