@@ -23,10 +23,17 @@ class ScrollRect : public UIBehaviour,
   enum class MovementType { Unrestricted, Clamped };
 
   RectTransform* content() const { return content_.Get(); }
-  void SetContent(RectTransform* content) { content_ = content; }
+  // A new content or viewport is where the view starts from, not a change.
+  void SetContent(RectTransform* content) {
+    content_ = content;
+    RememberState();
+  }
   // Its own rectangle unless set.
   RectTransform* viewport() const;
-  void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
+  void SetViewport(RectTransform* viewport) {
+    viewport_ = viewport;
+    RememberState();
+  }
   bool horizontal() const { return horizontal_; }
   void SetHorizontal(bool value) { horizontal_ = value; }
   bool vertical() const { return vertical_; }
