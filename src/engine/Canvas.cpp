@@ -73,11 +73,18 @@ Canvas* Canvas::rootCanvas() const {
 float Canvas::scaleFactor() const {
   const Canvas* root = rootCanvas();
   if (root != this) return root->scaleFactor();
-  if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) return scaler->Factor();
+  const RectTransform* rect = rectTransform();
+  if (const CanvasScaler* scaler = rect ? rect->scalerHere() : nullptr; scaler && scaler->enabled()) return scaler->Factor();
   return scaleFactor_;
 }
 
 RectTransform* Canvas::rectTransform() const { return transform()->rectTransform(); }
+
+GraphicRaycaster* Canvas::raycaster() const {
+  const RectTransform* rect = rectTransform();
+  GraphicRaycaster* raycaster = rect ? rect->raycasterHere() : nullptr;
+  return raycaster && raycaster->enabled() ? raycaster : nullptr;
+}
 
 const std::vector<Canvas*>& Canvas::enabledCanvases() { return State().canvases; }
 
@@ -96,10 +103,14 @@ float CanvasScaler::Factor() const {
   const float width = static_cast<float>(Application::screenWidth());
   const float height = static_cast<float>(Application::screenHeight());
   if (width <= 0 || height <= 0 || referenceResolution_.x <= 0 || referenceResolution_.y <= 0) return 1;
+  const float inputs[5] = {width, height, referenceResolution_.x, referenceResolution_.y, match_};
+  if (std::equal(std::begin(inputs), std::end(inputs), std::begin(cachedFor_))) return cachedFactor_;
   const float logWidth = std::log2(width / referenceResolution_.x);
   const float logHeight = std::log2(height / referenceResolution_.y);
   const float match = std::clamp(match_, 0.0f, 1.0f);
-  return std::exp2(logWidth + (logHeight - logWidth) * match);
+  cachedFactor_ = std::exp2(logWidth + (logHeight - logWidth) * match);
+  std::copy(std::begin(inputs), std::end(inputs), std::begin(cachedFor_));
+  return cachedFactor_;
 }
 
 }  // namespace Engine

@@ -14,6 +14,7 @@
 namespace Engine {
 
 class Camera;
+class GraphicRaycaster;
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
@@ -59,6 +60,8 @@ class Canvas final : public Component {
   void SetScaleFactor(float factor) { scaleFactor_ = factor; }
 
   RectTransform* rectTransform() const;
+  // The enabled raycaster on its object, if any.
+  GraphicRaycaster* raycaster() const;
   // Enabled canvases on active objects, in the order they were enabled.
   static const std::vector<Canvas*>& enabledCanvases();
 
@@ -80,6 +83,7 @@ class Canvas final : public Component {
 // matching width (0) or height (1) or between, on a logarithmic scale.
 class CanvasScaler final : public Component {
  public:
+  static constexpr bool LINKS_TO_RECT_TRANSFORM = true;
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
   ScaleMode uiScaleMode() const { return mode_; }
@@ -99,11 +103,15 @@ class CanvasScaler final : public Component {
   Vector2 referenceResolution_{800, 600};
   float match_ = 0;
   float constantFactor_ = 1;
+  // The last screen-size factor and what it was computed from: rectangles ask for it often.
+  mutable float cachedFactor_ = 1;
+  mutable float cachedFor_[5] = {-1, -1, -1, -1, -1};
 };
 
 // Lets the event system find the canvas's graphics under the pointer.
 class GraphicRaycaster final : public Component {
  public:
+  static constexpr bool LINKS_TO_RECT_TRANSFORM = true;
   // Graphics facing away from the screen take no touches when set (the default).
   bool ignoreReversedGraphics() const { return ignoreReversed_; }
   void SetIgnoreReversedGraphics(bool value) { ignoreReversed_ = value; }

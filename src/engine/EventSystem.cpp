@@ -30,6 +30,7 @@ struct Frame {
   Vector3 position;
   Quaternion rotation;
   Vector3 scale = Vector3::one();
+  bool rotated = false;  // most UI is not: the common case skips the rotations
 };
 
 struct Walk {
@@ -47,8 +48,7 @@ struct Walk {
     if (rect) {
       if (Canvas* canvas = rect->canvasHere()) {
         if (!canvas->isActiveAndEnabled()) return;  // a disabled canvas draws nothing below it
-        const auto* raycaster = canvas->GetComponent<GraphicRaycaster>();
-        raycastable = raycaster && raycaster->enabled();
+        raycastable = canvas->raycaster() != nullptr;
         if (canvas->overrideSorting()) {
           layer = SortingLayer::GetLayerValueFromName(canvas->sortingLayerName());
           order = canvas->sortingOrder();
@@ -61,8 +61,12 @@ struct Walk {
       local = transform->localPosition();
     }
     Frame frame;
-    frame.position = parent.position + parent.rotation * Vector3::Scale(parent.scale, local);
-    frame.rotation = parent.rotation * transform->localRotation();
+    const Quaternion localRotation = transform->localRotation();
+    const bool turns = !(localRotation == Quaternion::identity());
+    frame.rotated = parent.rotated || turns;
+    const Vector3 scaled = Vector3::Scale(parent.scale, local);
+    frame.position = parent.position + (parent.rotated ? parent.rotation * scaled : scaled);
+    frame.rotation = turns ? parent.rotation * localRotation : parent.rotation;
     frame.scale = Vector3::Scale(parent.scale, transform->localScale());
 
     if (rect && raycastable) {
@@ -79,6 +83,8 @@ struct Walk {
   bool Hits(const Frame& frame, const Rect& rect, int layer, int order) const {
     if (best && (layer < bestLayer || (layer == bestLayer && order < bestOrder))) return false;
     if (frame.scale.x == 0 || frame.scale.y == 0 || frame.scale.z == 0) return false;
+    if (!frame.rotated)
+      return rect.Contains({(point.x - frame.position.x) / frame.scale.x, (point.y - frame.position.y) / frame.scale.y});
     const Quaternion inverse = frame.rotation.Inverse();
     const Vector3 facing = frame.rotation * Vector3::forward();
     if (facing.z <= 0) return false;  // seen from behind
@@ -175,6 +181,7 @@ GameObject* EventSystem::Raycast(Vector2 screenPoint) const {
     if (up) {
       parent.position = up->position();
       parent.rotation = up->rotation();
+      parent.rotated = !(parent.rotation == Quaternion::identity());
       parent.scale = up->lossyScale();
       if (up->rectTransform()) parentRect = up->rectTransform()->rect();
     }

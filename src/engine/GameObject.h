@@ -183,11 +183,14 @@ T* GameObject::AddComponent(Args&&... args) {
     if (RectTransform* existing = detail::ExistingRect(this)) return existing;
   }
   if (!AcceptsComponent(typeid(T))) return nullptr;
-  if constexpr (requires { T::NEEDS_RECT_TRANSFORM; }) detail::EnsureRect(this);
+  if constexpr (requires { T::NEEDS_RECT_TRANSFORM; } || requires { T::LINKS_TO_RECT_TRANSFORM; }) detail::EnsureRect(this);
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
-  if constexpr (std::is_same_v<T, RectTransform>) detail::LinkRect(this, raw);
-  if constexpr (requires { T::NEEDS_RECT_TRANSFORM; }) detail::LinkUi(this, raw);
+  if constexpr (std::is_same_v<T, RectTransform>) {
+    static_cast<Component*>(raw)->hooks_ = false;  // layout data only, like the Transform
+    detail::LinkRect(this, raw);
+  }
+  if constexpr (requires { T::NEEDS_RECT_TRANSFORM; } || requires { T::LINKS_TO_RECT_TRANSFORM; }) detail::LinkUi(this, raw);
   AttachComponent(std::move(component));
   return raw;
 }

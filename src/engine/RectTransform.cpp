@@ -50,6 +50,10 @@ void LinkUi(GameObject* object, Component* component) {
       return;
     }
     rect->canvas_ = canvas;
+  } else if (auto* scaler = dynamic_cast<CanvasScaler*>(component)) {
+    if (!rect->scaler_) rect->scaler_ = scaler;
+  } else if (auto* raycaster = dynamic_cast<GraphicRaycaster*>(component)) {
+    if (!rect->raycaster_) rect->raycaster_ = raycaster;
   } else if (auto* graphic = dynamic_cast<Graphic*>(component)) {
     if (rect->graphicHere()) {
       Log::Error("'" + object->name() + "' already has a graphic: " + component->typeName() + " is not drawn");
@@ -65,6 +69,8 @@ void UnlinkUi(Component* component) {
   if (!rect) return;
   if (static_cast<Component*>(rect->canvas_) == component) rect->canvas_ = nullptr;
   if (static_cast<Component*>(rect->graphic_) == component) rect->graphic_ = nullptr;
+  if (static_cast<Component*>(rect->scaler_) == component) rect->scaler_ = nullptr;
+  if (static_cast<Component*>(rect->raycaster_) == component) rect->raycaster_ = nullptr;
 }
 
 bool IsLinkedRectTransform(const Object* object) {

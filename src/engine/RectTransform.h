@@ -13,7 +13,9 @@
 namespace Engine {
 
 class Canvas;
+class CanvasScaler;
 class Graphic;
+class GraphicRaycaster;
 
 class RectTransform final : public Component {
  public:
@@ -59,6 +61,8 @@ class RectTransform final : public Component {
 
   Canvas* canvasHere() const { return canvas_; }  // the canvas on this object, if any
   Graphic* graphicHere() const { return graphic_; }
+  CanvasScaler* scalerHere() const { return scaler_; }
+  GraphicRaycaster* raycasterHere() const { return raycaster_; }
 
   // The rectangle and the position in the parent's space, given the parent's rectangle: the frame
   // walk of the event system resolves a whole tree with this, one step per object.
@@ -88,6 +92,8 @@ class RectTransform final : public Component {
   Vector2 sizeDelta_{100, 100};
   Canvas* canvas_ = nullptr;    // linked by the canvas while it lives
   Graphic* graphic_ = nullptr;  // linked by the graphic while it lives
+  CanvasScaler* scaler_ = nullptr;
+  GraphicRaycaster* raycaster_ = nullptr;
 };
 
 }  // namespace Engine
