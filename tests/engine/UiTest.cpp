@@ -421,3 +421,28 @@ TEST(UIBehaviour, ParentAndCanvasHierarchyHooksReachTheMovedTree) {
 
 }  // namespace
 }  // namespace EngineTest
+
+namespace EngineTest {
+namespace {
+
+TEST(Graphic, ImageFillIsClampedAndTexturesKeepTheirPixels) {
+  World world;
+  auto* image = GameObject::Create("image")->AddComponent<Engine::Image>();
+  image->SetFillAmount(1.5f);
+  EXPECT_EQ(image->fillAmount(), 1);
+  image->SetFillAmount(-0.25f);
+  EXPECT_EQ(image->fillAmount(), 0);
+
+  auto texture = std::make_shared<Engine::Texture2D>(2, 1);
+  texture->SetPixel(1, 0, {10, 20, 30, 40});
+  EXPECT_EQ(texture->GetPixel(1, 0), (Engine::Color32{10, 20, 30, 40}));
+  EXPECT_EQ(texture->GetPixel(5, -3), (Engine::Color32{10, 20, 30, 40})) << "clamped to the edge";
+  EXPECT_FALSE(texture->SetPixels(std::vector<uint8_t>(7)));
+  world.ExpectLog(Engine::Log::Level::Error, "Texture2D.SetPixels: 7 bytes for a 2x1 texture");
+  EXPECT_EQ(texture->GetPixel(1, 0).a, 40) << "a refused write changes nothing";
+  image->SetSprite(Engine::Sprite::Create(texture, {0, 0, 2, 1}, {0, 0}));
+  EXPECT_EQ(image->sprite()->texture(), texture) << "shared, not copied";
+}
+
+}  // namespace
+}  // namespace EngineTest
