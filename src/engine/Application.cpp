@@ -38,6 +38,7 @@ struct Facts {
   int screenHeight = 1920;
   float dpi = 420.0f;
   SafeArea safeArea{0, 0, 1080, 1920};
+  ScreenOrientation orientation = ScreenOrientation::Portrait;
   int targetFrameRate = -1;
   int vSyncCount = 1;
   std::vector<std::string> openedUrls;
@@ -96,6 +97,8 @@ float Application::dpi() { return State().dpi; }
 void Application::SetDpi(float dpi) { Changed().dpi = dpi; }
 SafeArea Application::safeArea() { return State().safeArea; }
 void Application::SetSafeArea(SafeArea area) { Changed().safeArea = area; }
+ScreenOrientation Application::screenOrientation() { return State().orientation; }
+void Application::SetScreenOrientation(ScreenOrientation orientation) { Changed().orientation = orientation; }
 
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Changed().targetFrameRate = fps; }

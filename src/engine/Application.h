@@ -9,6 +9,10 @@ namespace Engine {
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
 
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+
+// In pixels from the screen's lower-left corner. Some devices report not-a-number values; they are
+// kept as given, and readers decide what they mean.
 struct SafeArea {
   float x = 0, y = 0, width = 0, height = 0;
 };
@@ -47,6 +51,8 @@ class Application {
   static void SetDpi(float dpi);
   static SafeArea safeArea();
   static void SetSafeArea(SafeArea area);
+  static ScreenOrientation screenOrientation();  // portrait by default
+  static void SetScreenOrientation(ScreenOrientation orientation);
 
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);

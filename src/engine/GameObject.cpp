@@ -9,6 +9,7 @@
 #include "engine/TypeName.h"
 #include "engine/detail/Core.h"
 #include "engine/detail/ObjectTable.h"
+#include "engine/detail/UiHooks.h"
 
 namespace Engine {
 
@@ -136,12 +137,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 scale = lossyScale();
   GameObject* before = gameObject()->parent();
   core->SetParent(gameObject(), parent ? parent->gameObject() : nullptr);
-  if (!worldPositionStays || gameObject()->parent() == before) return;
-  SetPosition(position);
-  SetRotation(rotation);
-  const Vector3 parentScale = parent && gameObject()->parent() ? parent->lossyScale() : Vector3::one();
-  auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  localScale_ = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)};
+  if (gameObject()->parent() == before) return;
+  if (worldPositionStays) {
+    SetPosition(position);
+    SetRotation(rotation);
+    const Vector3 parentScale = parent && gameObject()->parent() ? parent->lossyScale() : Vector3::one();
+    auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    localScale_ = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)};
+  }
+  detail::TransformParentChanged(gameObject());
 }
 
 int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
@@ -204,7 +208,7 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() { SetSiblingIndex(std::numeric_limits<int>::max()); }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  const Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, local);
+  const Vector3 inParent = localPosition() + localRotation_ * Vector3::Scale(localScale(), local);
   const Transform* up = parent();
   return up ? up->TransformPoint(inParent) : inParent;
 }
@@ -212,19 +216,20 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const Transform* up = parent();
   const Vector3 inParent = up ? up->InverseTransformPoint(world) : world;
-  const Vector3 v = localRotation_.Inverse() * (inParent - localPosition_);
+  const Vector3 v = localRotation_.Inverse() * (inParent - localPosition());
+  const Vector3 scale = localScale();
   auto divide = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  return {divide(v.x, localScale_.x), divide(v.y, localScale_.y), divide(v.z, localScale_.z)};
+  return {divide(v.x, scale.x), divide(v.y, scale.y), divide(v.z, scale.z)};
 }
 
 Vector3 Transform::position() const {
   const Transform* up = parent();
-  return up ? up->TransformPoint(localPosition_) : localPosition_;
+  return up ? up->TransformPoint(localPosition()) : localPosition();
 }
 
 void Transform::SetPosition(Vector3 value) {
   const Transform* up = parent();
-  localPosition_ = up ? up->InverseTransformPoint(value) : value;
+  SetLocalPosition(up ? up->InverseTransformPoint(value) : value);
 }
 
 Quaternion Transform::rotation() const {
@@ -239,7 +244,7 @@ void Transform::SetRotation(Quaternion value) {
 
 Vector3 Transform::lossyScale() const {
   const Transform* up = parent();
-  return up ? Vector3::Scale(up->lossyScale(), localScale_) : localScale_;
+  return up ? Vector3::Scale(up->lossyScale(), localScale()) : localScale();
 }
 
 // ---- the world's side ----
@@ -427,9 +432,9 @@ void Core::SetParent(GameObject* child, GameObject* parent) {
 }
 
 void Core::Destroy(Object* object) {
-  if (dynamic_cast<Transform*>(object)) {
-    Log::Error("Destroying a Transform is not allowed: destroy its object ('" +
-               static_cast<Transform*>(object)->name() + "')");
+  if (dynamic_cast<Transform*>(object) || IsLinkedRectTransform(object)) {
+    Log::Error(std::string("Destroying a ") + (IsLinkedRectTransform(object) ? "RectTransform" : "Transform") +
+               " is not allowed: destroy its object ('" + static_cast<Component*>(object)->name() + "')");
     return;
   }
   if (!object->alive()) return;
@@ -437,9 +442,9 @@ void Core::Destroy(Object* object) {
 }
 
 void Core::DestroyImmediate(Object* object) {
-  if (dynamic_cast<Transform*>(object)) {
-    Log::Error("Destroying a Transform is not allowed: destroy its object ('" +
-               static_cast<Transform*>(object)->name() + "')");
+  if (dynamic_cast<Transform*>(object) || IsLinkedRectTransform(object)) {
+    Log::Error(std::string("Destroying a ") + (IsLinkedRectTransform(object) ? "RectTransform" : "Transform") +
+               " is not allowed: destroy its object ('" + static_cast<Component*>(object)->name() + "')");
     return;
   }
   if (!object->alive()) return;
@@ -462,6 +467,7 @@ void Core::DontDestroyOnLoad(Object* object) {
 void Core::DestroyHooks(Component* c) {
   if (c->destroying_) return;
   c->destroying_ = true;
+  UnlinkUi(c);
   c->buildPending_ = false;
   Disable(c);
   routines.StopHost(c);

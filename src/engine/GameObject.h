@@ -18,6 +18,7 @@ namespace Engine {
 class Component;
 class GameObject;
 class Transform;
+class RectTransform;
 class Collider;
 struct Collision;
 
@@ -26,6 +27,13 @@ struct Core;
 struct Hooks;
 const std::vector<Component*>& LiveComponents();
 bool Findable(const Component* component, bool includeInactive);
+// One RectTransform per object, made on demand for the UI components that need one.
+RectTransform* ExistingRect(const GameObject* object);
+void LinkRect(GameObject* object, RectTransform* rect);
+void EnsureRect(GameObject* object);
+// Tells the object's RectTransform of the canvas or graphic on it; the link goes when it is destroyed.
+void LinkUi(GameObject* object, Component* component);
+void UnlinkUi(Component* component);
 }  // namespace detail
 
 class Component : public Object {
@@ -171,9 +179,18 @@ template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a component type");
   static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
+  if constexpr (std::is_same_v<T, RectTransform>) {
+    if (RectTransform* existing = detail::ExistingRect(this)) return existing;
+  }
   if (!AcceptsComponent(typeid(T))) return nullptr;
+  if constexpr (requires { T::NEEDS_RECT_TRANSFORM; } || requires { T::LINKS_TO_RECT_TRANSFORM; }) detail::EnsureRect(this);
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
+  if constexpr (std::is_same_v<T, RectTransform>) {
+    static_cast<Component*>(raw)->hooks_ = false;  // layout data only, like the Transform
+    detail::LinkRect(this, raw);
+  }
+  if constexpr (requires { T::NEEDS_RECT_TRANSFORM; } || requires { T::LINKS_TO_RECT_TRANSFORM; }) detail::LinkUi(this, raw);
   AttachComponent(std::move(component));
   return raw;
 }

@@ -7,12 +7,18 @@
 namespace Engine::Input {
 namespace {
 
-enum class Kind { Press, Move, Release };
+enum class Kind { Press, Move, Release, KeyPress, KeyRelease };
+
+constexpr int KEY_COUNT = 1;
 
 struct Event {
   Kind kind;
-  int finger;
+  int finger;  // the key for key events
   float x, y;
+};
+
+struct Key {
+  bool down = false, held = false, up = false;
 };
 
 struct Pointer {
@@ -23,6 +29,7 @@ struct Pointer {
 struct State {
   std::vector<Event> queued;
   Pointer pointers[MAX_POINTERS];
+  Key keys[KEY_COUNT];
 };
 
 State& TheState() {
@@ -36,6 +43,8 @@ State& Changed() {
 }
 
 bool Valid(int finger) { return finger >= 0 && finger < MAX_POINTERS; }
+int KeyIndex(KeyCode key) { return static_cast<int>(key); }
+bool ValidKey(int key) { return key >= 0 && key < KEY_COUNT; }
 
 }  // namespace
 
@@ -47,6 +56,23 @@ void MovePointer(int finger, float x, float y) {
 }
 void ReleasePointer(int finger) {
   if (Valid(finger)) Changed().queued.push_back({Kind::Release, finger, 0, 0});
+}
+
+void PressKey(KeyCode key) {
+  if (ValidKey(KeyIndex(key))) Changed().queued.push_back({Kind::KeyPress, KeyIndex(key), 0, 0});
+}
+void ReleaseKey(KeyCode key) {
+  if (ValidKey(KeyIndex(key))) Changed().queued.push_back({Kind::KeyRelease, KeyIndex(key), 0, 0});
+}
+bool GetKeyDown(KeyCode key) { return ValidKey(KeyIndex(key)) && TheState().keys[KeyIndex(key)].down; }
+bool GetKey(KeyCode key) { return ValidKey(KeyIndex(key)) && TheState().keys[KeyIndex(key)].held; }
+bool GetKeyUp(KeyCode key) { return ValidKey(KeyIndex(key)) && TheState().keys[KeyIndex(key)].up; }
+
+void Reset() {
+  State& state = Changed();
+  state.queued.clear();
+  for (Pointer& p : state.pointers) p.down = p.held = p.up = false;
+  for (Key& k : state.keys) k.down = k.held = k.up = false;
 }
 
 bool GetPointerDown(int finger) { return Valid(finger) && TheState().pointers[finger].down; }
@@ -63,8 +89,20 @@ int pointerCount() {
 void Sample() {
   State& state = TheState();
   for (Pointer& p : state.pointers) p.down = p.up = false;
+  for (Key& k : state.keys) k.down = k.up = false;
   if (state.queued.empty()) return;
   for (const Event& e : state.queued) {
+    if (e.kind == Kind::KeyPress || e.kind == Kind::KeyRelease) {
+      Key& k = state.keys[e.finger];
+      if (e.kind == Kind::KeyPress) {
+        k.down = !k.held || k.down;
+        k.held = true;
+      } else {
+        k.up = k.held || k.up;
+        k.held = false;
+      }
+      continue;
+    }
     Pointer& p = state.pointers[e.finger];
     switch (e.kind) {
       case Kind::Press:
@@ -77,6 +115,7 @@ void Sample() {
         p.up = p.held || p.up;
         p.held = false;
         break;
+      default: break;
     }
   }
   state.queued.clear();

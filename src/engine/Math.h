@@ -1,8 +1,53 @@
 #pragma once
-// Plain vector and rotation types for transforms.
+// Plain vector and rotation types for transforms, and the 2-D vector and rectangle of UI layout.
 #include <cmath>
 
 namespace Engine {
+
+struct Vector2 {
+  float x = 0, y = 0;
+
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+
+  friend constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
+  friend constexpr Vector2 operator-(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
+  friend constexpr Vector2 operator-(Vector2 a) { return {-a.x, -a.y}; }
+  friend constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
+  friend constexpr Vector2 operator*(float s, Vector2 a) { return a * s; }
+  friend constexpr Vector2 operator/(Vector2 a, float s) { return {a.x / s, a.y / s}; }
+  friend constexpr bool operator==(Vector2, Vector2) = default;
+  Vector2& operator+=(Vector2 o) { return *this = *this + o; }
+  Vector2& operator-=(Vector2 o) { return *this = *this - o; }
+  constexpr float operator[](int axis) const { return axis == 0 ? x : y; }
+  float& operator[](int axis) { return axis == 0 ? x : y; }
+
+  static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+  float magnitude() const { return std::sqrt(x * x + y * y); }
+
+  static constexpr Vector2 zero() { return {}; }
+  static constexpr Vector2 one() { return {1, 1}; }
+};
+
+// An axis-aligned rectangle: position of the lower-left corner and size.
+struct Rect {
+  float x = 0, y = 0, width = 0, height = 0;
+
+  constexpr Rect() = default;
+  constexpr Rect(float x_, float y_, float width_, float height_) : x(x_), y(y_), width(width_), height(height_) {}
+
+  constexpr float xMin() const { return x; }
+  constexpr float yMin() const { return y; }
+  constexpr float xMax() const { return x + width; }
+  constexpr float yMax() const { return y + height; }
+  constexpr Vector2 min() const { return {x, y}; }
+  constexpr Vector2 max() const { return {x + width, y + height}; }
+  constexpr Vector2 size() const { return {width, height}; }
+  constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
+  // Lower edges in, upper edges out, so touching rectangles never both contain a point.
+  constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
 
 struct Vector3 {
   float x = 0, y = 0, z = 0;

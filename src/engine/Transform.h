@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class RectTransform;
+
 class Transform final : public Component {
  public:
   Transform* parent() const;
@@ -26,12 +28,21 @@ class Transform final : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 value) { localPosition_ = value; }
+  // On an object with a RectTransform, x and y follow its anchored position (and a root canvas
+  // drives position and scale to fit the screen).
+  Vector3 localPosition() const { return rect_ ? DrivenLocalPosition() : localPosition_; }
+  void SetLocalPosition(Vector3 value) {
+    if (rect_) {
+      SetDrivenLocalPosition(value);
+    } else {
+      localPosition_ = value;
+    }
+  }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion value) { localRotation_ = value; }
-  Vector3 localScale() const { return localScale_; }
+  Vector3 localScale() const { return rect_ ? DrivenLocalScale() : localScale_; }
   void SetLocalScale(Vector3 value) { localScale_ = value; }
+  RectTransform* rectTransform() const { return rect_; }
 
   Vector3 position() const;
   void SetPosition(Vector3 value);
@@ -42,6 +53,13 @@ class Transform final : public Component {
   Vector3 InverseTransformPoint(Vector3 world) const;
 
  private:
+  friend class RectTransform;
+  friend void detail::LinkRect(GameObject* object, RectTransform* rect);
+  Vector3 DrivenLocalPosition() const;
+  void SetDrivenLocalPosition(Vector3 value);
+  Vector3 DrivenLocalScale() const;
+
+  RectTransform* rect_ = nullptr;  // set once, by the object's RectTransform
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
