@@ -41,6 +41,7 @@
 #include "core/services/IUseStatsManager.h"
 #include "core/services/IXPromoManager.h"
 #include "core/ui/CoreUI.h"
+#include "core/umbrella/CrossPromotionAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "core/utils/AppDelegateLoudspeaker.h"
 #include "core/utils/NTPServerTimeManager.h"
