@@ -3,8 +3,8 @@
 // (main thread) calls one snapshot of them in the order they were added, and only when there is one.
 // A listener's identity is its owner and member, its free function, or the key its caller gave with
 // the function object's type: adding the same identity twice gives two entries, removing takes out
-// the last of them. Removing by key alone takes the last entry under that key, whatever its function. A listener
-// whose owner is destroyed is skipped, and dropped at the next add or remove.
+// the last of them. Removing by key alone takes the last entry under that key, whatever its
+// function. A listener whose owner is destroyed is skipped, and dropped at the next add or remove.
 // Listeners must not throw: nothing is caught here, so a throwing listener stops the ones after it
 // and the exception reaches the sender.
 #include <atomic>
