@@ -1,5 +1,6 @@
 #include "analytics/GDPRManager.h"
 
+#include "core/umbrella/LocalisationAccess.h"
 #include "core/umbrella/Umbrella.h"
 
 namespace ZQGDPR {

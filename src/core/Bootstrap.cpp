@@ -1,6 +1,9 @@
 #include "core/Bootstrap.h"
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/audio/AudioManager.h"
 #include "core/debug/Debugger.h"
@@ -38,6 +41,7 @@
 #include "core/services/IUseStatsManager.h"
 #include "core/services/IXPromoManager.h"
 #include "core/ui/CoreUI.h"
+#include "core/umbrella/CrossPromotionAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "core/utils/AppDelegateLoudspeaker.h"
 #include "core/utils/NTPServerTimeManager.h"
@@ -52,6 +56,33 @@
 namespace ZQCore {
 
 using Services::Creators;
+
+namespace {
+
+// Services live as long as the process (a later copy of the start-up component, or this one
+// destroyed, must not take them along). They go at world teardown after every static has been
+// reset, the facade included, newest first so each goes before the services it was given.
+std::vector<std::shared_ptr<void>>& ProcessServices() {
+  static auto* services = new std::vector<std::shared_ptr<void>>();  // leaked: no static destructor work
+  return *services;
+}
+
+template <class T>
+T* KeepForProcess(std::unique_ptr<T> service) {
+  if (!service) return nullptr;
+  Engine::Statics::RegisterRelease(&ProcessServices(), [] {
+    auto& services = ProcessServices();
+    while (!services.empty()) {
+      std::shared_ptr<void> last = std::move(services.back());
+      services.pop_back();
+    }
+  });
+  T* kept = service.get();
+  ProcessServices().push_back(std::shared_ptr<T>(std::move(service)));
+  return kept;
+}
+
+}  // namespace
 
 Bootstrap::Bootstrap() = default;
 Bootstrap::~Bootstrap() = default;
@@ -77,10 +108,10 @@ void Bootstrap::Awake() {
 
 void Bootstrap::StartUp() {
   // 1. Network time.
-  m_ntpServerTimeManager = std::make_unique<Utils::NTPServerTimeManager>();
+  m_ntpServerTimeManager = KeepForProcess(std::make_unique<Utils::NTPServerTimeManager>());
   m_ntpServerTimeManager->Initialise();
   // 2. Location-data SDK; it starts itself later.
-  m_huqManager = std::make_unique<Huq::HuqManager>();
+  m_huqManager = KeepForProcess(std::make_unique<Huq::HuqManager>());
   // 3. Debugger.
   Debugging::Debugger::Init<SharedSystems::Systems>();
   // 4. Core services.
@@ -91,33 +122,33 @@ void Bootstrap::StartUp() {
   StartServer();
 
   // 7. Remote game settings.
-  m_gameSettingsManager = Creators::Create<Services::IGameSettingsManager>();
+  m_gameSettingsManager = KeepForProcess(Creators::Create<Services::IGameSettingsManager>());
   if (m_gameSettingsManager) {
     m_gameSettingsManager->Initialise(m_gameSettingsInterface.Get());
-    Umbrella::InitialiseGameSettingsUmbrella(m_gameSettingsManager.get());
+    Umbrella::InitialiseGameSettingsUmbrella(m_gameSettingsManager);
   }
   // 8. Analytics.
-  m_analyticsManager = Creators::Create<Services::IAnalyticsManager>();
+  m_analyticsManager = KeepForProcess(Creators::Create<Services::IAnalyticsManager>());
   if (m_analyticsManager) {
     m_analyticsManager->Initialize(std::nullopt, nullptr);
-    Umbrella::InitialiseAnalyticsUmbrella(m_analyticsManager.get());
+    Umbrella::InitialiseAnalyticsUmbrella(m_analyticsManager);
   }
   // 9. Consent; queues its popup step.
-  m_gdprManager = Creators::Create<Services::IGDPRManager>();
+  m_gdprManager = KeepForProcess(Creators::Create<Services::IGDPRManager>());
   if (m_gdprManager) {
     m_gdprManager->Initialise(m_gdprInterface.Get(), m_deviceSettingsManager.Get());
-    Umbrella::InitialiseGDPRUmbrella(m_gdprManager.get());
+    Umbrella::InitialiseGDPRUmbrella(m_gdprManager);
   }
   // 10. Attribution.
-  m_attributionManager = Creators::Create<Services::IAttributionManager>();
+  m_attributionManager = KeepForProcess(Creators::Create<Services::IAttributionManager>());
   if (m_attributionManager) {
     m_attributionManager->Initialise(nullptr);
-    Umbrella::InitialiseAttributionUmbrella(m_attributionManager.get());
+    Umbrella::InitialiseAttributionUmbrella(m_attributionManager);
   }
   // 11. Localisation.
-  m_textManager = std::make_unique<ZQLocalisation::Localisation::TextManager>();
+  m_textManager = KeepForProcess(std::make_unique<ZQLocalisation::Localisation::TextManager>());
   m_textManager->Initialise();
-  Umbrella::InitialiseLocalisationUmbrella(m_textManager.get());
+  Umbrella::InitialiseLocalisationUmbrella(m_textManager);
   // 12. Local notifications; queues the permission step.
   if (Utils::LocalPushNotification* notifier = m_localPushNotificationManager->Settings()) notifier->Initialise();
 
@@ -135,21 +166,21 @@ void Bootstrap::StartUp() {
   StartCrossPromotion();
 
   // 16. Market: registered before it initialises.
-  m_marketManager = Creators::Create<Services::IMarketManager>();
+  m_marketManager = KeepForProcess(Creators::Create<Services::IMarketManager>());
   if (m_marketManager) {
-    Umbrella::InitialiseMarketUmbrella(m_marketManager.get());
+    Umbrella::InitialiseMarketUmbrella(m_marketManager);
     m_marketManager->Initialise(m_marketInterface.Get());
   }
   // 17. Rating: only its delegate is set.
-  m_ratingsManager = Creators::Create<Services::IRatingsManager>();
+  m_ratingsManager = KeepForProcess(Creators::Create<Services::IRatingsManager>());
   if (m_ratingsManager) {
     m_ratingsManager->m_delegate = m_ratingInterface.Get();
-    Umbrella::InitialiseRatingUmbrella(m_ratingsManager.get());
+    Umbrella::InitialiseRatingUmbrella(m_ratingsManager);
   }
   // 18. Audio.
-  m_audioManager = std::make_unique<ZQAudio::AudioManager>();
+  m_audioManager = KeepForProcess(std::make_unique<ZQAudio::AudioManager>());
   m_audioManager->Initialise(m_audioInterface.Get());
-  Umbrella::InitialiseAudioUmbrella(m_audioManager.get());
+  Umbrella::InitialiseAudioUmbrella(m_audioManager);
   // 19. Haptics.
   if (Engine::GameObject* haptics = CreateSiblingObject("Haptics")) {
     m_hapticsManager = haptics->AddComponent<ZQHaptics::Haptics::HapticsManager>();
@@ -159,10 +190,10 @@ void Bootstrap::StartUp() {
     Umbrella::InitialiseHapticsUmbrella(haptics);
   }
   // 20. Social-network SDK.
-  m_facebookManager = Creators::Create<Services::IFacebookManager>();
+  m_facebookManager = KeepForProcess(Creators::Create<Services::IFacebookManager>());
   if (m_facebookManager) m_facebookManager->InitialiseFacebook();
   // 21. Crash reporter: its construction is its set-up.
-  m_firebaseManager = Creators::Create<Services::IFirebaseManager>();
+  m_firebaseManager = KeepForProcess(Creators::Create<Services::IFirebaseManager>());
 
   // 22. Cross links.
   if (Services::IAdsManager* ads = m_adsManager.Get()) ads->CoreInitialisationCompleted();
@@ -175,12 +206,12 @@ void Bootstrap::StartUp() {
 }
 
 void Bootstrap::StartCoreServices() {
-  m_eventsQueue = std::make_unique<EventsQueue>();
+  m_eventsQueue = KeepForProcess(std::make_unique<EventsQueue>());
 
-  m_saveDataManager = std::make_unique<SaveData::SaveDataManager>();
+  m_saveDataManager = KeepForProcess(std::make_unique<SaveData::SaveDataManager>());
   m_saveDataManager->Initialise(m_saveDataInterface.Get());
-  m_useStatsManager = Creators::Create<Services::IUseStatsManager>();
-  if (m_useStatsManager) m_useStatsManager->Initialise(m_saveDataManager.get());
+  m_useStatsManager = KeepForProcess(Creators::Create<Services::IUseStatsManager>());
+  if (m_useStatsManager) m_useStatsManager->Initialise(m_saveDataManager);
 
   // The relay is made once per process, here, with no parent.
   if (Engine::GameObject* relayObject = Engine::GameObject::Create(Utils::AppDelegateLoudspeaker::OBJECT_NAME)) {
@@ -196,7 +227,7 @@ void Bootstrap::StartCoreServices() {
     m_deviceSettingsManager = deviceObject->AddComponent<Utils::DeviceSettingsManager>();
   }
 
-  m_coreUI = std::make_unique<CoreUI>();
+  m_coreUI = KeepForProcess(std::make_unique<CoreUI>());
   m_coreUI->m_delegate = m_coreUIInterface.Get();
 
   if (Interface::CoreInputInterface* input = m_inputInterface.Get()) {
@@ -207,49 +238,49 @@ void Bootstrap::StartCoreServices() {
     }
   }
 
-  m_networkSettingsManager = std::make_unique<Network::NetworkSettingsManager>();
+  m_networkSettingsManager = KeepForProcess(std::make_unique<Network::NetworkSettingsManager>());
   m_networkSettingsManager->Initialise(m_coreUIInterface.Get());
 
   // Raises the tracking-consent-completed event at once on this platform.
-  m_idfaManager = std::make_unique<IDFA::ZQIDFAManager>();
-  m_idfaManager->Initialise(m_coreUIInterface.Get(), m_deviceSettingsManager.Get(), m_eventsQueue.get());
+  m_idfaManager = KeepForProcess(std::make_unique<IDFA::ZQIDFAManager>());
+  m_idfaManager->Initialise(m_coreUIInterface.Get(), m_deviceSettingsManager.Get(), m_eventsQueue);
 
-  m_webResourcesManager = std::make_unique<WebResources::WebResourcesManager>();
+  m_webResourcesManager = KeepForProcess(std::make_unique<WebResources::WebResourcesManager>());
   m_webResourcesManager->LoadListFromDisk();
 
-  m_localPushNotificationManager = std::make_unique<Utils::LocalPushNotificationManager>(m_eventsQueue.get());
+  m_localPushNotificationManager = KeepForProcess(std::make_unique<Utils::LocalPushNotificationManager>(m_eventsQueue));
 
-  Umbrella::InitialiseCoreUmbrella(m_saveDataManager.get(), m_eventsQueue.get(), m_useStatsManager.get(),
-                                   m_deviceSettingsManager.Get(), m_localPushNotificationManager.get(), m_coreUI.get(),
-                                   m_networkSettingsManager.get(), m_webResourcesManager.get(), m_inputController.Get(),
-                                   m_idfaManager.get());
+  Umbrella::InitialiseCoreUmbrella(m_saveDataManager, m_eventsQueue, m_useStatsManager,
+                                   m_deviceSettingsManager.Get(), m_localPushNotificationManager, m_coreUI,
+                                   m_networkSettingsManager, m_webResourcesManager, m_inputController.Get(),
+                                   m_idfaManager);
 }
 
 void Bootstrap::StartGameCore() {
   Engine::GameObject* canvas = nullptr;
   if (Interface::CoreUIInterface* coreUI = m_coreUIInterface.Get()) canvas = coreUI->GetCanvas().Get();
-  m_loadManager = std::make_unique<ZQGameCore::LoadGame::ZQLoadManager>();
+  m_loadManager = KeepForProcess(std::make_unique<ZQGameCore::LoadGame::ZQLoadManager>());
   m_loadManager->Initialise(m_gameCoreInterface.Get(), canvas);
 
   // Reads save data through the core entry, registered above.
-  m_progressManager = Creators::Create<Services::IProgressManager>();
+  m_progressManager = KeepForProcess(Creators::Create<Services::IProgressManager>());
   // The creator picks the back-end bank for NIMBA_BANK, else the local one.
-  m_baseBank = Creators::Create<Services::IBaseBank>(m_gameCoreInterface->GetBankType());
+  m_baseBank = KeepForProcess(Creators::Create<Services::IBaseBank>(m_gameCoreInterface->GetBankType()));
 
-  Umbrella::InitialiseGameCoreUmbrella(m_loadManager.get(), m_progressManager.get(), m_baseBank.get());
+  Umbrella::InitialiseGameCoreUmbrella(m_loadManager, m_progressManager, m_baseBank);
 }
 
 void Bootstrap::StartServer() {
-  m_clientABTestSystem = Creators::Create<Services::IClientABTestSystem>();
+  m_clientABTestSystem = KeepForProcess(Creators::Create<Services::IClientABTestSystem>());
   if (m_clientABTestSystem) m_clientABTestSystem->Initialise(m_serverInterface.Get());
-  m_server = Creators::Create<Services::IServer>();
+  m_server = KeepForProcess(Creators::Create<Services::IServer>());
   if (m_server) m_server->Initialise(m_serverInterface.Get());
-  m_playerHandler = Creators::Create<Services::IPlayerHandler>();
+  m_playerHandler = KeepForProcess(Creators::Create<Services::IPlayerHandler>());
   if (m_playerHandler) {
-    m_playerHandler->Initialise(m_server.get(), m_deviceSettingsManager.Get(), m_clientABTestSystem.get());
+    m_playerHandler->Initialise(m_server, m_deviceSettingsManager.Get(), m_clientABTestSystem);
   }
   if (m_server || m_clientABTestSystem || m_playerHandler) {
-    Umbrella::InitialiseServerUmbrella(m_server.get(), m_clientABTestSystem.get(), m_playerHandler.get());
+    Umbrella::InitialiseServerUmbrella(m_server, m_clientABTestSystem, m_playerHandler);
   }
 }
 
@@ -259,23 +290,23 @@ void Bootstrap::StartAds() {
       m_adsManager = Creators::Create<Services::IAdsManager>(*adsObject);
     }
   }
-  m_xPromoManager = Creators::Create<Services::IXPromoManager>(m_server.get());
+  m_xPromoManager = KeepForProcess(Creators::Create<Services::IXPromoManager>(m_server));
   if (Services::IAdsManager* ads = m_adsManager.Get()) {
     ZQAds::Interface::AdsInterface* adsInterface = m_adsInterface.Get();
-    ads->Initialise(adsInterface, adsInterface, adsInterface, adsInterface, m_xPromoManager.get());
+    ads->Initialise(adsInterface, adsInterface, adsInterface, adsInterface, m_xPromoManager);
     Umbrella::InitialiseAdsUmbrella(ads);
   }
 }
 
 void Bootstrap::StartCrossPromotion() {
-  m_crossPromotionManager = Creators::Create<Services::ICrossPromotionManager>();
+  m_crossPromotionManager = KeepForProcess(Creators::Create<Services::ICrossPromotionManager>());
   if (m_crossPromotionManager) m_crossPromotionManager->Initialise();
-  m_crossPromotionDisplay = Creators::Create<Services::ICrossPromotionDisplay>();
+  m_crossPromotionDisplay = KeepForProcess(Creators::Create<Services::ICrossPromotionDisplay>());
   if (m_crossPromotionDisplay) {
-    m_crossPromotionDisplay->Initialise(m_crossPromotionInterface.Get(), m_crossPromotionManager.get());
+    m_crossPromotionDisplay->Initialise(m_crossPromotionInterface.Get(), m_crossPromotionManager);
   }
   if (m_crossPromotionManager || m_crossPromotionDisplay) {
-    Umbrella::InitialiseCrossPromotionUmbrella(m_crossPromotionManager.get(), m_crossPromotionDisplay.get());
+    Umbrella::InitialiseCrossPromotionUmbrella(m_crossPromotionManager, m_crossPromotionDisplay);
   }
 }
 

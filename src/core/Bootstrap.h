@@ -5,7 +5,6 @@
 // the facade, wires the direct links and activates the game's listed scene objects. It then survives
 // scene loads and turns focus changes and quit into the ordered pause, resume and quit sequences.
 // Any later copy destroys its own scene object. Main thread only.
-#include <memory>
 #include <vector>
 
 #include "ads/AdsInterface.h"
@@ -140,40 +139,42 @@ class Bootstrap final : public Engine::Component {
 
   Engine::Ref<SplashScreenInterface> m_splashInterface;
 
-  std::unique_ptr<SaveData::SaveDataManager> m_saveDataManager;
-  std::unique_ptr<Services::IUseStatsManager> m_useStatsManager;
+  // The services belong to the process, not to this component: they outlive it and go at world
+  // teardown, once the facade has let go of them. Scene services are held by handle.
+  SaveData::SaveDataManager* m_saveDataManager = nullptr;
+  Services::IUseStatsManager* m_useStatsManager = nullptr;
   Engine::Ref<Utils::AppDelegateLoudspeaker> m_appDelegateLoudspeaker;
   Engine::Ref<Utils::DeviceSettingsManager> m_deviceSettingsManager;
-  std::unique_ptr<Utils::LocalPushNotificationManager> m_localPushNotificationManager;
-  std::unique_ptr<CoreUI> m_coreUI;
+  Utils::LocalPushNotificationManager* m_localPushNotificationManager = nullptr;
+  CoreUI* m_coreUI = nullptr;
   Engine::Ref<Input::ZQInputController> m_inputController;
-  std::unique_ptr<Network::NetworkSettingsManager> m_networkSettingsManager;
-  std::unique_ptr<IDFA::ZQIDFAManager> m_idfaManager;
-  std::unique_ptr<WebResources::WebResourcesManager> m_webResourcesManager;
-  std::unique_ptr<Huq::HuqManager> m_huqManager;
-  std::unique_ptr<EventsQueue> m_eventsQueue;
-  std::unique_ptr<Utils::NTPServerTimeManager> m_ntpServerTimeManager;
+  Network::NetworkSettingsManager* m_networkSettingsManager = nullptr;
+  IDFA::ZQIDFAManager* m_idfaManager = nullptr;
+  WebResources::WebResourcesManager* m_webResourcesManager = nullptr;
+  Huq::HuqManager* m_huqManager = nullptr;
+  EventsQueue* m_eventsQueue = nullptr;
+  Utils::NTPServerTimeManager* m_ntpServerTimeManager = nullptr;
   Engine::Ref<Services::IAdsManager> m_adsManager;
-  std::unique_ptr<Services::IServer> m_server;
-  std::unique_ptr<Services::IPlayerHandler> m_playerHandler;
-  std::unique_ptr<Services::IClientABTestSystem> m_clientABTestSystem;
-  std::unique_ptr<Services::IGameSettingsManager> m_gameSettingsManager;
-  std::unique_ptr<Services::IAnalyticsManager> m_analyticsManager;
-  std::unique_ptr<ZQLocalisation::Localisation::TextManager> m_textManager;
-  std::unique_ptr<Services::ICrossPromotionManager> m_crossPromotionManager;
-  std::unique_ptr<Services::ICrossPromotionDisplay> m_crossPromotionDisplay;
-  std::unique_ptr<Services::IFacebookManager> m_facebookManager;
-  std::unique_ptr<Services::IFirebaseManager> m_firebaseManager;
-  std::unique_ptr<Services::IGDPRManager> m_gdprManager;
-  std::unique_ptr<Services::IMarketManager> m_marketManager;
-  std::unique_ptr<Services::IRatingsManager> m_ratingsManager;
-  std::unique_ptr<ZQAudio::AudioManager> m_audioManager;
+  Services::IServer* m_server = nullptr;
+  Services::IPlayerHandler* m_playerHandler = nullptr;
+  Services::IClientABTestSystem* m_clientABTestSystem = nullptr;
+  Services::IGameSettingsManager* m_gameSettingsManager = nullptr;
+  Services::IAnalyticsManager* m_analyticsManager = nullptr;
+  ZQLocalisation::Localisation::TextManager* m_textManager = nullptr;
+  Services::ICrossPromotionManager* m_crossPromotionManager = nullptr;
+  Services::ICrossPromotionDisplay* m_crossPromotionDisplay = nullptr;
+  Services::IFacebookManager* m_facebookManager = nullptr;
+  Services::IFirebaseManager* m_firebaseManager = nullptr;
+  Services::IGDPRManager* m_gdprManager = nullptr;
+  Services::IMarketManager* m_marketManager = nullptr;
+  Services::IRatingsManager* m_ratingsManager = nullptr;
+  ZQAudio::AudioManager* m_audioManager = nullptr;
   Engine::Ref<ZQHaptics::Haptics::HapticsManager> m_hapticsManager;
-  std::unique_ptr<Services::IAttributionManager> m_attributionManager;
-  std::unique_ptr<Services::IXPromoManager> m_xPromoManager;
-  std::unique_ptr<ZQGameCore::LoadGame::ZQLoadManager> m_loadManager;
-  std::unique_ptr<Services::IProgressManager> m_progressManager;
-  std::unique_ptr<Services::IBaseBank> m_baseBank;
+  Services::IAttributionManager* m_attributionManager = nullptr;
+  Services::IXPromoManager* m_xPromoManager = nullptr;
+  ZQGameCore::LoadGame::ZQLoadManager* m_loadManager = nullptr;
+  Services::IProgressManager* m_progressManager = nullptr;
+  Services::IBaseBank* m_baseBank = nullptr;
 };
 
 }  // namespace ZQCore

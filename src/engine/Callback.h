@@ -1,11 +1,12 @@
 #pragma once
 // A listener: an owner handle plus a member function, a free function, or a keyed function object.
-// Comparable (identity = owner and member, the function, or owner and key) and skips a dead owner,
-// so a hub never calls into a destroyed component.
+// Comparable (identity = owner and member, the function, or owner, key and the function object's
+// type) and skips a dead owner, so a hub never calls into a destroyed component.
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "engine/Ref.h"
@@ -26,13 +27,17 @@ class Callback {
     BindMember(owner, method);
   }
   Callback(void (*function)(Args...)) : kind_(function ? Kind::Free : Kind::Empty), free_(function) {}
-  // `key` names the listener (so the key alone removes it); with an owner, the call is skipped once
-  // the owner is dead.
+  // `key` names the listener (KeyedBy finds it by the key alone); with an owner, the call is skipped
+  // once the owner is dead. Two function objects under one key are told apart by their type (one
+  // lambda expression is one type), and a function pointer by its value, as a member is for a member
+  // listener.
   Callback(const void* key, std::function<void(Args...)> function, Ref<Object> owner = {})
-      : kind_(key ? Kind::Keyed : Kind::Empty),
-        owner_(owner.id()),
-        key_(key),
-        keyed_(function ? std::make_shared<const std::function<void(Args...)>>(std::move(function)) : nullptr) {}
+      : kind_(key ? Kind::Keyed : Kind::Empty), owner_(owner.id()), key_(key) {
+    if (!function) return;
+    type_ = &function.target_type();
+    if (auto* pointer = function.template target<void (*)(Args...)>()) free_ = *pointer;
+    keyed_ = std::make_shared<const std::function<void(Args...)>>(std::move(function));
+  }
 
   explicit operator bool() const { return kind_ != Kind::Empty; }
   // False once the owner is destroyed. Any thread.
@@ -41,6 +46,10 @@ class Callback {
     return owner_.null() || detail::ObjectAlive(owner_);
   }
   ObjectId owner() const { return owner_; }
+  // A keyed listener under `key` and `owner`, whatever its function.
+  bool KeyedBy(const void* key, ObjectId owner) const {
+    return kind_ == Kind::Keyed && key_ == key && owner_ == owner;
+  }
 
   // Calls unless the owner is dead; returns whether it called. Main thread when it has an owner.
   template <class... A>
@@ -68,7 +77,9 @@ class Callback {
       case Kind::Empty: return true;
       case Kind::Free: return a.free_ == b.free_;
       case Kind::Member: return a.thunk_ == b.thunk_ && std::memcmp(a.member_, b.member_, sizeof(a.member_)) == 0;
-      case Kind::Keyed: return a.key_ == b.key_;
+      case Kind::Keyed:
+        return a.key_ == b.key_ && a.free_ == b.free_ &&
+               (a.type_ == b.type_ || (a.type_ && b.type_ && *a.type_ == *b.type_));
     }
     return false;
   }
@@ -99,6 +110,7 @@ class Callback {
   Thunk thunk_ = nullptr;
   alignas(void*) unsigned char member_[MEMBER_SIZE] = {};
   const void* key_ = nullptr;
+  const std::type_info* type_ = nullptr;  // of the keyed function object; null without one
   std::shared_ptr<const std::function<void(Args...)>> keyed_;
 };
 

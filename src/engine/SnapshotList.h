@@ -30,12 +30,18 @@ class SnapshotList {
 
   // Removes the last entry equal to `entry`; returns whether one was found.
   bool Remove(const T& entry) {
+    return RemoveLast([&entry](const T& existing) { return existing == entry; });
+  }
+
+  // Removes the last entry for which `match` holds; returns whether one was found.
+  template <class Match>
+  bool RemoveLast(Match&& match) {
     std::lock_guard lock(mutex_);
     if (!list_) return false;
     auto next = std::make_shared<std::vector<T>>(*list_);
     bool found = false;
     for (size_t i = next->size(); i-- > 0;) {
-      if ((*next)[i] == entry) {
+      if (match((*next)[i])) {
         next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
         found = true;
         break;

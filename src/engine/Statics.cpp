@@ -10,12 +10,13 @@ namespace {
 
 struct Entry {
   const void* key;
-  std::function<void()> reset;
+  std::function<void()> run;
 };
 
 struct Registry {
   std::mutex mutex;
-  std::vector<Entry> entries;
+  std::vector<Entry> resets;
+  std::vector<Entry> releases;
   std::unordered_set<const void*> keys;
 };
 
@@ -24,23 +25,30 @@ Registry& TheRegistry() {
   return *registry;
 }
 
-}  // namespace
-
-void RegisterReset(const void* key, std::function<void()> reset) {
+void Register(std::vector<Entry> Registry::*list, const void* key, std::function<void()> run) {
   auto& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
   if (!registry.keys.insert(key).second) return;
-  registry.entries.push_back({key, std::move(reset)});
+  (registry.*list).push_back({key, std::move(run)});
+}
+
+}  // namespace
+
+void RegisterReset(const void* key, std::function<void()> reset) { Register(&Registry::resets, key, std::move(reset)); }
+
+void RegisterRelease(const void* key, std::function<void()> release) {
+  Register(&Registry::releases, key, std::move(release));
 }
 
 void ResetAll() {
   auto& registry = TheRegistry();
-  std::vector<std::function<void()>> resets;
+  std::vector<std::function<void()>> runs;
   {
     std::lock_guard lock(registry.mutex);
-    for (auto it = registry.entries.rbegin(); it != registry.entries.rend(); ++it) resets.push_back(it->reset);
+    for (auto it = registry.resets.rbegin(); it != registry.resets.rend(); ++it) runs.push_back(it->run);
+    for (auto it = registry.releases.rbegin(); it != registry.releases.rend(); ++it) runs.push_back(it->run);
   }
-  for (auto& reset : resets) reset();
+  for (auto& run : runs) run();
 }
 
 }  // namespace Engine::Statics

@@ -1,6 +1,7 @@
 #include "frontend/ProgressManager.h"
 
 #include "core/savedata/Buckets.h"
+#include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 
 namespace ZQGameCore {

@@ -1,5 +1,6 @@
 #include "server/PlayerHandler.h"
 
+#include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 
 namespace ZQServer::Player {

@@ -33,6 +33,11 @@
 #include "core/loading/SplashScreenInterface.h"
 #include "core/savedata/BucketBase.h"
 #include "core/services/Creators.h"
+#include "core/umbrella/CoreAccess.h"
+#include "core/umbrella/GameCoreAccess.h"
+#include "core/umbrella/LocalisationAccess.h"
+#include "core/umbrella/RatingAccess.h"
+#include "core/umbrella/ServerAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "core/utils/AppDelegateLoudspeaker.h"
 #include "core/utils/CoroutineHelper.h"
@@ -896,6 +901,51 @@ TEST_P(BootstrapSecondCopyTest, DestroysItsOwnSceneObjectAndStartsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(GameCore, BootstrapSecondCopyTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Complete" : "WithoutGameCoreInterface"; });
+
+// ---- the services' lifetime ----
+
+class LastingRatings final : public ZQRating::RatingsManager {
+ public:
+  struct Seen {
+    int shown = 0;
+    bool gone = false;
+  };
+  explicit LastingRatings(std::shared_ptr<Seen> seen) : seen_(std::move(seen)) {}
+  ~LastingRatings() override { seen_->gone = true; }
+  void TryShowRatingsPopUp() override { ++seen_->shown; }
+
+ private:
+  std::shared_ptr<Seen> seen_;
+};
+
+TEST_F(BootstrapTest, TheServicesOutliveTheStartUpComponentUntilWorldTeardown) {
+  auto seen = std::make_shared<LastingRatings::Seen>();
+  InstallRecorders();
+  Creators::Set<ZQCore::Services::IRatingsManager>(
+      [seen] { return std::unique_ptr<ZQCore::Services::IRatingsManager>(std::make_unique<LastingRatings>(seen)); });
+  StartUp({.recorders = false});
+  world_.Step();
+
+  Object::Destroy(made_.bootstrapRef.Get());
+  world_.Step();  // freed at the end of this frame
+  ASSERT_FALSE(made_.bootstrapRef.alive());
+  EXPECT_FALSE(seen->gone);
+
+  Umbrella::Rating().TryShowRatingPopUp();
+  EXPECT_EQ(seen->shown, 1);
+  Umbrella::Core().SetInt(TEST_KEY, 7);
+  EXPECT_EQ(Umbrella::Core().GetInt(TEST_KEY, 0), 7);
+  Umbrella::Core().SaveBucketData();
+  EXPECT_EQ(PlayerPrefs::GetString(TEST_BUCKET).empty(), false);
+  EXPECT_FALSE(Umbrella::Core().EventsQueue()->isActive());
+  EXPECT_FALSE(Umbrella::Localisation().GetCurrentLanguage().empty());
+  EXPECT_FALSE(Umbrella::Server().GetIsLiveEnvironment());
+
+  // At teardown the facade lets go of them first, then they go.
+  EXPECT_EQ(world_.engine().Close(), std::vector<std::string>{});
+  EXPECT_FALSE(Umbrella::IsRegistered(Umbrella::Entry::Rating));
+  EXPECT_TRUE(seen->gone);
+}
 
 // ---- the missing game-core interface ----
 

@@ -18,6 +18,7 @@
 #include "core/savedata/Buckets.h"
 #include "core/savedata/SaveDataManager.h"
 #include "core/ui/CoreUI.h"
+#include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "core/webresources/WebResourcesManager.h"
 #include "engine/AndroidBridge.h"

@@ -109,6 +109,30 @@ TEST(EventsQueue, Scripts) {
   }
 }
 
+// A plain owner keys both of its steps by its own address: they are still two steps.
+TEST(EventsQueue, TwoStepsOfOneOwnerUnderOneKeyAreNotTakenForEachOther) {
+  World world;
+  EventsQueue queue;
+  std::string trace;
+  int owner = 0;
+  const EventsQueue::Event consent(&owner, [&trace] { trace += " consent"; });
+  const EventsQueue::Event permission(&owner, [&trace] { trace += " permission"; });
+  EXPECT_TRUE(queue.Subscribe(consent, 1));
+  EXPECT_FALSE(queue.Subscribe(permission, 1)) << "a different step under a taken priority is refused";
+  world.ExpectLog(Engine::Log::Level::Error, "priority 1 is already held");
+  EXPECT_TRUE(queue.Subscribe(permission, 3));
+  queue.Unsubscribe(permission);  // withdrawn before its turn: consent keeps its place
+
+  CoreEvents::SendOnSplashScreenCompleted(true);
+  EXPECT_EQ(trace, " consent");
+  queue.Unsubscribe(permission);
+  EXPECT_TRUE(queue.isRunning()) << "finishing the other step does not finish the running one";
+  queue.Unsubscribe(consent);
+  EXPECT_FALSE(queue.isRunning());
+  EXPECT_EQ(trace, " consent");
+  EXPECT_EQ(queue.queuedCount(), 0u);
+}
+
 TEST(EventsQueue, ListensForTheSplashOnlyUntilItCompletesOrTheQueueGoes) {
   World world;
   auto& splash = CoreEvents::OnSplashScreenCompleted;

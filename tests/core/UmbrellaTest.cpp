@@ -8,6 +8,11 @@
 #include "common/TestWorld.h"
 #include "core/UmbrellaFakes.h"
 #include "core/services/Creators.h"
+#include "core/umbrella/AdsAccess.h"
+#include "core/umbrella/CoreAccess.h"
+#include "core/umbrella/GameCoreAccess.h"
+#include "core/umbrella/MarketAccess.h"
+#include "core/umbrella/ServerAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/GameObject.h"
 

@@ -29,8 +29,9 @@ class Listener : public Engine::Component {
 };
 
 void FreeListener(int) {}
+void OtherFreeListener(int) {}
 
-TEST(Callback, IdentityIsOwnerAndMemberOrFunctionOrKey) {
+TEST(Callback, IdentityIsOwnerAndMemberOrFunctionOrKeyAndFunction) {
   World world;
   Listener* a = GameObject::Create("a")->AddComponent<Listener>();
   Listener* b = GameObject::Create("b")->AddComponent<Listener>();
@@ -40,7 +41,14 @@ TEST(Callback, IdentityIsOwnerAndMemberOrFunctionOrKey) {
   EXPECT_NE(C(a, &Listener::OnScore), C(b, &Listener::OnScore));
   EXPECT_EQ(C(&FreeListener), C(&FreeListener));
   int key = 0, other = 0;
-  EXPECT_EQ(C(&key, [](int) {}), C(&key, [](int) {}));
+  // Under one key the function object's type tells listeners apart (one lambda expression, one
+  // type, whatever it captured), and a function pointer its value.
+  auto counting = [](int step) { return [step](int) { (void)step; }; };
+  EXPECT_EQ(C(&key, counting(1)), C(&key, counting(2)));
+  EXPECT_NE(C(&key, [](int) {}), C(&key, [](int) {}));
+  EXPECT_EQ(C(&key, &FreeListener), C(&key, &FreeListener));
+  EXPECT_NE(C(&key, &FreeListener), C(&key, &OtherFreeListener));
+  EXPECT_NE(C(&key, &FreeListener), C(&key, counting(1)));
   EXPECT_NE(C(&key, [](int) {}), C(&other, [](int) {}));
   EXPECT_NE(C(&key, [](int) {}, a), C(&key, [](int) {}, b));
 }
@@ -97,9 +105,10 @@ TEST(SnapshotList, ConcurrentAddsAndRemovesWhileTheMainThreadSends) {
   std::vector<std::thread> threads;
   for (int t = 0; t < THREADS; ++t) {
     threads.emplace_back([&, t] {
+      const Callback<int> listener(&keys[t], [&](int value) { received += value; });
       for (int i = 0; i < ROUNDS; ++i) {
-        hub.Add(Callback<int>(&keys[t], [&](int value) { received += value; }));
-        EXPECT_TRUE(hub.Remove(Callback<int>(&keys[t], nullptr)));
+        hub.Add(listener);
+        EXPECT_TRUE(hub.Remove(listener));
       }
     });
   }

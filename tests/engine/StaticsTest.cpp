@@ -24,6 +24,19 @@ TEST(Statics, ResetsRunNewestFirstAndRegisterOncePerKey) {
   EXPECT_EQ(order, (std::vector<std::string>{"second", "first"}));
 }
 
+// What a static points at goes only once every static has let go of it, whatever came first.
+TEST(Statics, ReleasesRunAfterEveryResetNewestFirst) {
+  static std::vector<std::string> order;
+  static int pointer = 0, newer = 0;
+  order.clear();
+  Engine::Statics::RegisterRelease(&order, [] { order.push_back("release older"); });
+  Engine::Statics::RegisterReset(&pointer, [] { order.push_back("reset"); });
+  Engine::Statics::RegisterRelease(&newer, [] { order.push_back("release newer"); });
+  Engine::Statics::RegisterReset(&pointer, [] { order.push_back("duplicate"); });
+  Engine::Statics::ResetAll();
+  EXPECT_EQ(order, (std::vector<std::string>{"reset", "release newer", "release older"}));
+}
+
 TEST(Log, SinkReceivesLevelAndLine) {
   std::vector<std::string> lines;
   Engine::Log::SetSink([&](Engine::Log::Level level, std::string_view line) {

@@ -1,9 +1,10 @@
 #pragma once
 // One multicast event of a static hub. Listeners may be added and removed from any thread; a send
 // (main thread) calls one snapshot of them in the order they were added, and only when there is one.
-// A listener's identity is its owner and member, its free function, or the key its caller gave:
-// adding the same identity twice gives two entries, removing takes out the last of them. A listener
-// whose owner is destroyed is skipped, and dropped at the next add or remove.
+// A listener's identity is its owner and member, its free function, or the key its caller gave with
+// the function object's type: adding the same identity twice gives two entries, removing takes out
+// the last of them. Removing by key alone takes the last entry under that key, whatever its
+// function. A listener whose owner is destroyed is skipped, and dropped at the next add or remove.
 // Listeners must not throw: nothing is caught here, so a throwing listener stops the ones after it
 // and the exception reaches the sender.
 #include <atomic>
@@ -56,8 +57,9 @@ class HubEvent {
   bool Remove(C* owner, void (C::*method)(Args...) const) {
     return Remove(Listener(owner, method));
   }
+  // Takes out the last entry under `key` (and `owner`), whatever its function.
   bool Remove(const void* key, Engine::Ref<Engine::Object> owner = {}) {
-    return Remove(Listener(key, nullptr, owner));
+    return list_.RemoveLast([key, id = owner.id()](const Listener& entry) { return entry.KeyedBy(key, id); });
   }
 
   void Send(Args... args) const { list_.Send(args...); }

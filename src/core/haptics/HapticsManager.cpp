@@ -1,6 +1,7 @@
 #include "core/haptics/HapticsManager.h"
 
 #include "core/savedata/Buckets.h"
+#include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 
 namespace ZQHaptics::Haptics {

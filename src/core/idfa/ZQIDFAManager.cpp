@@ -2,6 +2,7 @@
 
 #include "core/events/CoreEvents.h"
 #include "core/savedata/Buckets.h"
+#include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 
 namespace ZQCore::IDFA {

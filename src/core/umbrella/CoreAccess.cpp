@@ -2,7 +2,15 @@
 
 #include <utility>
 
+#include "core/device/DeviceSettingsManager.h"
+#include "core/idfa/ZQIDFAManager.h"
+#include "core/input/ZQInputController.h"
+#include "core/network/NetworkSettingsManager.h"
+#include "core/notifications/LocalPushNotificationManager.h"
+#include "core/services/IUseStatsManager.h"
+#include "core/ui/CoreUI.h"
 #include "core/umbrella/MissingManager.h"
+#include "core/umbrella/ServerAccess.h"
 #include "core/umbrella/Umbrella.h"
 
 namespace ZQCore {

@@ -11,21 +11,34 @@
 #include <string_view>
 #include <vector>
 
-#include "core/device/DeviceSettingsManager.h"
-#include "core/idfa/ZQIDFAManager.h"
-#include "core/input/ZQInputController.h"
-#include "core/network/NetworkSettingsManager.h"
-#include "core/notifications/LocalPushNotificationManager.h"
 #include "core/savedata/SaveDataManager.h"
-#include "core/services/IUseStatsManager.h"
-#include "core/ui/CoreUI.h"
 #include "core/webresources/WebResourcesManager.h"
-#include "engine/GameObject.h"
 #include "engine/Ref.h"
+
+namespace Engine {
+class GameObject;
+}
 
 namespace ZQCore {
 
+class CoreUI;
 class EventsQueue;
+namespace IDFA {
+class ZQIDFAManager;
+}
+namespace Input {
+class ZQInputController;
+}
+namespace Network {
+class NetworkSettingsManager;
+}
+namespace Services {
+class IUseStatsManager;
+}
+namespace Utils {
+class DeviceSettingsManager;
+class LocalPushNotificationManager;
+}  // namespace Utils
 
 class CoreAccess {
  public:

@@ -1,23 +1,79 @@
 #pragma once
-// The static service facade: one access object per service area. Each access object exists from its
-// first use and holds no managers until start-up registers its entry; until then every operation
-// answers as it does without its manager. The first registration of an entry wins. Main thread.
-#include "core/umbrella/AdsAccess.h"
-#include "core/umbrella/AnalyticsAccess.h"
-#include "core/umbrella/AttributionAccess.h"
-#include "core/umbrella/AudioAccess.h"
-#include "core/umbrella/CoreAccess.h"
-#include "core/umbrella/CrossPromotionAccess.h"
-#include "core/umbrella/GDPRAccess.h"
-#include "core/umbrella/GameCoreAccess.h"
-#include "core/umbrella/GameSettingsAccess.h"
-#include "core/umbrella/HapticsAccess.h"
-#include "core/umbrella/LocalisationAccess.h"
-#include "core/umbrella/MarketAccess.h"
-#include "core/umbrella/RatingAccess.h"
-#include "core/umbrella/ServerAccess.h"
+// The static service facade: its table of entries, one access object per service area. Each access
+// object has its own header (core/umbrella/<Area>Access.h); a caller includes this one and the
+// accesses it calls. Each access object exists from its first use and holds no managers until
+// start-up registers its entry; until then every operation answers as it does without its manager.
+// The first registration of an entry wins. Main thread.
+// Nothing is included here, so that every caller pays only for the accesses it includes.
+
+namespace ZQAudio {
+class AudioManager;
+}
+namespace ZQGameCore::LoadGame {
+class ZQLoadManager;
+}
+namespace ZQHaptics::Haptics {
+class HapticsManager;
+}
+namespace ZQLocalisation::Localisation {
+class TextManager;
+}
 
 namespace ZQCore {
+
+class AdsAccess;
+class AnalyticsAccess;
+class AttributionAccess;
+class AudioAccess;
+class CoreAccess;
+class CrossPromotionAccess;
+class GameCoreAccess;
+class GameSettingsAccess;
+class GDPRAccess;
+class HapticsAccess;
+class LocalisationAccess;
+class MarketAccess;
+class RatingAccess;
+class ServerAccess;
+
+class CoreUI;
+class EventsQueue;
+namespace IDFA {
+class ZQIDFAManager;
+}
+namespace Input {
+class ZQInputController;
+}
+namespace Network {
+class NetworkSettingsManager;
+}
+namespace SaveData {
+class SaveDataManager;
+}
+namespace Utils {
+class DeviceSettingsManager;
+class LocalPushNotificationManager;
+}  // namespace Utils
+namespace WebResources {
+class WebResourcesManager;
+}
+namespace Services {
+class IAdsManager;
+class IAnalyticsManager;
+class IAttributionManager;
+class IBaseBank;
+class IClientABTestSystem;
+class ICrossPromotionDisplay;
+class ICrossPromotionManager;
+class IGDPRManager;
+class IGameSettingsManager;
+class IMarketManager;
+class IPlayerHandler;
+class IProgressManager;
+class IRatingsManager;
+class IServer;
+class IUseStatsManager;
+}  // namespace Services
 
 class Umbrella {
  public:
@@ -40,23 +96,24 @@ class Umbrella {
 
   Umbrella(const Umbrella&) = delete;
   Umbrella& operator=(const Umbrella&) = delete;
+  ~Umbrella();
 
   static Umbrella& Instance();
 
-  static AdsAccess& Ads() { return Instance().m_adsAccess; }
-  static AnalyticsAccess& Analytics() { return Instance().m_analyticsAccess; }
-  static AttributionAccess& Attribution() { return Instance().m_attributionAccess; }
-  static AudioAccess& Audio() { return Instance().m_audioAccess; }
-  static CoreAccess& Core() { return Instance().m_coreAccess; }
-  static CrossPromotionAccess& CrossPromotion() { return Instance().m_crossPromotionAccess; }
-  static GameCoreAccess& GameCore() { return Instance().m_gameCoreAccess; }
-  static GameSettingsAccess& GameSettings() { return Instance().m_gameSettingsAccess; }
-  static GDPRAccess& GDPR() { return Instance().m_gdprAccess; }
-  static HapticsAccess& Haptics() { return Instance().m_hapticsAccess; }
-  static LocalisationAccess& Localisation() { return Instance().m_localisationAccess; }
-  static MarketAccess& Market() { return Instance().m_marketAccess; }
-  static RatingAccess& Rating() { return Instance().m_ratingAccess; }
-  static ServerAccess& Server() { return Instance().m_serverAccess; }
+  static AdsAccess& Ads();
+  static AnalyticsAccess& Analytics();
+  static AttributionAccess& Attribution();
+  static AudioAccess& Audio();
+  static CoreAccess& Core();
+  static CrossPromotionAccess& CrossPromotion();
+  static GameCoreAccess& GameCore();
+  static GameSettingsAccess& GameSettings();
+  static GDPRAccess& GDPR();
+  static HapticsAccess& Haptics();
+  static LocalisationAccess& Localisation();
+  static MarketAccess& Market();
+  static RatingAccess& Rating();
+  static ServerAccess& Server();
 
   // False until the entry's first registration.
   static bool IsRegistered(Entry entry);
@@ -91,25 +148,15 @@ class Umbrella {
                                        Services::IPlayerHandler* playerHandler);
 
  private:
-  Umbrella() = default;
+  // The access objects, one per entry; complete only where the facade is built.
+  struct Accesses;
+
+  Umbrella();
 
   // Marks the entry registered; false when it already was.
   bool Claim(Entry entry);
 
-  AdsAccess m_adsAccess;
-  AnalyticsAccess m_analyticsAccess;
-  AttributionAccess m_attributionAccess;
-  AudioAccess m_audioAccess;
-  CoreAccess m_coreAccess;
-  CrossPromotionAccess m_crossPromotionAccess;
-  GameCoreAccess m_gameCoreAccess;
-  GameSettingsAccess m_gameSettingsAccess;
-  GDPRAccess m_gdprAccess;
-  HapticsAccess m_hapticsAccess;
-  LocalisationAccess m_localisationAccess;
-  MarketAccess m_marketAccess;
-  RatingAccess m_ratingAccess;
-  ServerAccess m_serverAccess;
+  Accesses* m_accesses;  // owned
   unsigned m_registered = 0;  // one bit per entry
 };
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/savedata/Buckets.h"
+#include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "core/utils/Encryption.h"
 #include "core/utils/TimeUtils.h"
