@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/EventSystem.h"
@@ -71,9 +72,15 @@ void BM_UiScreenFrameWithDraggedScrollView(benchmark::State& state) {
     label->gameObject()->AddComponent<Engine::Text>()->SetText("Item " + std::to_string(i));
   }
 
-  // ---- ANIMATORS: 20 running animators go here (the animation models land separately) ----
-  static_cast<void>(ANIMATORS);
-  // ---- end of the animators ----
+  // Pulsing cells: scale and label colour on a looping state, as the screen's highlights do.
+  for (int i = 0; i < ANIMATORS; ++i) {
+    Engine::Transform* cell = content->transform()->GetChild(i * (CELLS / ANIMATORS));
+    auto* animator = cell->gameObject()->AddComponent<Engine::Animator>();
+    animator->AddState("Pulse", 0.8f, true)
+        .Curve("", Engine::AnimatedProperty::LocalScaleX, Engine::AnimationCurve::EaseInOut(0, 1, 0.8f, 1.1f))
+        .Curve("", Engine::AnimatedProperty::LocalScaleY, Engine::AnimationCurve::EaseInOut(0, 1, 0.8f, 1.1f))
+        .Curve("Label", Engine::AnimatedProperty::ColorA, Engine::AnimationCurve::Linear(0, 1, 0.8f, 0.5f));
+  }
 
   constexpr double FRAME = 1.0 / 60;
   world.Step(FRAME);  // first-frame hooks out of the way

@@ -10,10 +10,10 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Rendering.h"
 
 namespace Engine {
 
-class Camera;
 class GraphicRaycaster;
 class RectTransform;
 
@@ -43,14 +43,8 @@ class Canvas final : public Component {
   void SetPlaneDistance(float distance) { planeDistance_ = distance; }
 
   // The camera of a screen-space-camera or world-space canvas (kept as a weak handle).
-  template <class C = Camera>
-  void SetWorldCamera(C* camera) {
-    worldCamera_ = camera ? static_cast<const Object*>(camera)->instanceId() : ObjectId{};
-  }
-  template <class C = Camera>
-  C* worldCamera() const {
-    return static_cast<C*>(detail::ResolveObject(worldCamera_));
-  }
+  void SetWorldCamera(Camera* camera) { worldCamera_ = camera; }
+  Camera* worldCamera() const { return worldCamera_.Get(); }
 
   // No enabled canvas above it.
   bool isRootCanvas() const;
@@ -76,7 +70,7 @@ class Canvas final : public Component {
   int sortingOrder_ = 0;
   float planeDistance_ = 100;
   float scaleFactor_ = 1;
-  ObjectId worldCamera_;
+  Ref<Camera> worldCamera_;
 };
 
 // Scales a root canvas: a constant factor, or with the screen size against a reference resolution,

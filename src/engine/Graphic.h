@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/Animation.h"
 #include "engine/Color.h"
 #include "engine/Texture.h"
 #include "engine/UIBehaviour.h"
@@ -17,12 +18,12 @@ enum class TextAnchor {
   LowerLeft, LowerCenter, LowerRight,
 };
 
-class Graphic : public UIBehaviour {
+class Graphic : public UIBehaviour, public ColorTarget {
  public:
   static constexpr bool NEEDS_RECT_TRANSFORM = true;
 
-  Color color() const { return color_; }
-  void SetColor(Color color);
+  Color color() const override { return color_; }
+  void SetColor(Color color) override;
   // Whether the event system may find it under the pointer.
   bool raycastTarget() const { return raycastTarget_; }
   void SetRaycastTarget(bool value) { raycastTarget_ = value; }

@@ -7,6 +7,7 @@
 #include "common/TestWorld.h"
 #include "engine/Animation.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 
@@ -237,6 +238,24 @@ TEST(Animator, CurvesDriveTheObjectAndItsNamedChildren) {
   EXPECT_NEAR(turned.y, 1, 1e-6);
   EXPECT_EQ(tint->color(), (Color{0.5f, 0.5f, 0.5f, 0.25f})) << "unanimated channels keep their value";
   EXPECT_FALSE(badge->activeSelf());
+}
+
+// UI graphics are colour targets too: a fading popup's image and label follow the curve.
+TEST(Animator, ColourCurvesReachUiGraphics) {
+  World world;
+  auto* popup = GameObject::Create("Popup");
+  auto* image = popup->AddComponent<Engine::Image>();
+  auto* label = GameObject::Create("Label");
+  label->transform()->SetParent(popup->transform());
+  auto* text = label->AddComponent<Engine::Text>();
+  auto* animator = popup->AddComponent<Animator>();
+  animator->AddState("Fade", 1)
+      .Curve("", AnimatedProperty::ColorA, AnimationCurve::Constant(0, 1, 0.5f))
+      .Curve("Label", AnimatedProperty::ColorR, AnimationCurve::Constant(0, 1, 0));
+  world.Step();
+
+  EXPECT_EQ(image->color(), (Color{1, 1, 1, 0.5f}));
+  EXPECT_EQ(text->color(), (Color{0, 1, 1, 1}));
 }
 
 TEST(Animator, EventsFireOncePerPassWithTheirArguments) {
