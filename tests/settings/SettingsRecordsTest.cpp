@@ -485,12 +485,12 @@ TEST_F(SettingsRecords, KeysLeftOutKeepTheConstructorsNonZeroDefaults) {
          ASSERT_TRUE(s.xPromoSettings);
          EXPECT_EQ(s.xPromoSettings->privacyURL, "");
        }},
-      {"race", R"({"inGameSettings": {"pickupCoinValue": 2}})",
+      {"race", R"({"inGameSettings": {"oneLastChanceCoinCost": 50}})",
        [](const GameSettings& s) {
          const InGameSettings& race = *s.inGameSettings;
-         EXPECT_EQ(race.pickupCoinValue, 2);
          EXPECT_EQ(race.levelCompleteBonusCoins, 10);
          EXPECT_EQ(race.numberOfOneLastChancePerLevel, 1);
+         EXPECT_EQ(race.pickupCoinValue, 1);
          EXPECT_EQ(race.repeatLastXLevels, 10);
          EXPECT_EQ(race.oneLastChanceCoinRepeatMultiplier, 1.0f);
        }},
@@ -590,6 +590,14 @@ TEST_F(SettingsRecords, PartialEmptyAndMissingData) {
          ASSERT_TRUE(s.audioSettings);
          EXPECT_FALSE(s.audioSettings->enableMusic);
          EXPECT_FALSE(s.audioSettings->enableSFX);
+       }},
+      {"race coins only", R"({"inGameSettings": {"pickupCoinValue": 2}})",
+       [](const GameSettings& s) {
+         const InGameSettings& race = *s.inGameSettings;
+         EXPECT_EQ(race.pickupCoinValue, 2);
+         EXPECT_EQ(race.levelCompleteBonusCoins, 10);
+         EXPECT_EQ(race.numberOfOneLastChancePerLevel, 1);
+         EXPECT_EQ(race.repeatLastXLevels, 10);
        }},
       {"no notifications", R"({"pushNotificationInfos": []})",
        [](const GameSettings& s) { EXPECT_FALSE(s.pushNotificationInfos); }},
