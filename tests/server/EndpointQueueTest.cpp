@@ -1,6 +1,6 @@
 // Endpoint wrappers and adaptors through the back-end client over the scripted HTTP client: values
-// in the address stay one segment and are signed as sent, dot segments are refused, and a cached
-// currency answer is heard before the fresh one.
+// in the address stay one segment and are signed as sent, dot segments are refused, the prediction
+// goes out without a player, and a cached currency answer is heard before the fresh one.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -94,6 +94,19 @@ TEST_F(EndpointQueueTest, DotSegmentsAreRefusedAtOnceAndNothingIsSent) {
   }
   RunFor(1);
   EXPECT_EQ(Sent(), 0u);
+}
+
+TEST_F(EndpointQueueTest, ThePredictionIsSentBeforeAPlayerExists) {
+  Start();
+  ZQCore::Umbrella::InitialiseServerUmbrella(server.get(), nullptr, nullptr);
+  http->Script("*", Ok());
+  Heard heard;
+  ZQServer::Requests::XPromoPredictRequest::RequestXPromoPredict(
+      ZQServer::Requests::XPromoPredictRequest::XPromoOptions(Table{{"bids", ZQCore::Json::Value(2)}}), Errors(heard),
+      Answers(heard), {});
+  ASSERT_TRUE(RunUntilHeard(heard));
+  EXPECT_EQ(heard.finished.size(), 1u);
+  EXPECT_EQ(Sent("*xpromo/predict*"), 1u);
 }
 
 class CurrencyCodes : public BankServer::IDelegate {
