@@ -15,7 +15,8 @@ void BankServer::GetBank(int32_t cacheTime) {
   BaseOptions options;
   options.cacheTimeOut = cacheTime;
   options.requestGroupId = m_requestGroupId;
-  Economy::GetBank(options, SearchFor<Bank>(), {SearchFor<Bank>()}, ToDelegate(m_delegate, [](IDelegate& d, const Table&) { d.GetBankFail(); }),
+  Economy::GetBank(options, SearchFor<Bank>(), {SearchFor<Bank>()},
+                   ToDelegate(m_delegate, [](IDelegate& d, const Table&) { d.GetBankFail(); }),
                    ToDelegate(m_delegate, [](IDelegate& d, Handler h) { d.GetBankSuccess(std::move(h)); }),
                    ToDelegate(m_delegate, [](IDelegate& d, Handler h) { d.GetBankCacheSuccess(std::move(h)); }));
 }
@@ -23,7 +24,8 @@ void BankServer::GetBank(int32_t cacheTime) {
 void BankServer::GetCurrencies() {
   BaseOptions options;
   options.cacheTimeOut = 0;
-  auto answered = ToDelegate(m_delegate, [](IDelegate& d, Handler h) { d.GetCurrenciesSuccess(HitsByPosition<Currency>(h)); });
+  auto answered =
+      ToDelegate(m_delegate, [](IDelegate& d, Handler h) { d.GetCurrenciesSuccess(HitsByPosition<Currency>(h)); });
   Economy::GetCurrencies(options, SearchFor<Currency>(),
                          ToDelegate(m_delegate, [](IDelegate& d, const Table&) { d.GetCurrenciesFail(); }), answered,
                          answered);

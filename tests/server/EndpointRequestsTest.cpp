@@ -101,7 +101,10 @@ TEST_F(EndpointRequestsTest, EachWrapperQueuesItsRequest) {
       {"economy products", [&] { Economy::GetProducts(Given(), hit, none, ignore, ignore); }, "GET", "products", "",
        "", DISK, true, false, {}, "g", 5, std::string("{") + COMMON + "}"},
       {"products",
-       [&] { ProductRequests::GetProducts(Given<ProductRequests::GetProductsOptions>(), hit, helpers, none, ignore, ignore); },
+       [&] {
+         ProductRequests::GetProducts(Given<ProductRequests::GetProductsOptions>(), hit, helpers, none, ignore,
+                                      ignore);
+       },
        "GET", "products", "", "", DISK, true, true, {}, "g", 5, std::string("{") + COMMON + "}"},
       {"purchase", [&] { Economy::RequestPurchase("coins_100", Given(), none, ignore); }, "POST", "products",
        "coins_100", "purchase", NO_FREEZE, false, false, {}, "g", 5, std::string("{") + COMMON + "}"},
@@ -137,14 +140,16 @@ TEST_F(EndpointRequestsTest, EachWrapperQueuesItsRequest) {
        std::string("{") + COMMON + "," + journalQueue + "}"},
       {"consent, whatever the options' group and cache time",
        [&] {
-         GDPR::Update(Given<GDPR::GDPROptions>(std::vector{Consent("v2", "consented", 11), Consent("pp1", "refused", 12)}),
-                      none, ignore, ignore);
+         GDPR::Update(
+             Given<GDPR::GDPROptions>(std::vector{Consent("v2", "consented", 11), Consent("pp1", "refused", 12)}), none,
+             ignore, ignore);
        },
        "PUT", "gdpr", "", "consent", RETRY | NO_FREEZE, false, false, {}, "", 0,
        std::string("{") + COMMON +
            R"(,"consent_list":[{"consent_id":"v2","status":"consented","device_time":11},)"
            R"({"consent_id":"pp1","status":"refused","device_time":12}]})"},
-      {"xpromo query", [&] { XPromoRequest::RequestXPromo(Given<XPromoRequest::XPromoOptions>("3.1"), none, ignore, ignore); },
+      {"xpromo query",
+       [&] { XPromoRequest::RequestXPromo(Given<XPromoRequest::XPromoOptions>("3.1"), none, ignore, ignore); },
        "GET", "xpromo/query", "", "", NONE, false, false, {}, "g", 5,
        std::string("{") + COMMON + R"(,"quorvo_sdk_version":"3.1"})"},
       {"xpromo predict: the payload alone",

@@ -128,7 +128,8 @@ TEST_F(ServerBackendTest, AnEncodedProductCodeIsSignedAsSentAndAccepted) {
   ZQCore::Umbrella::InitialiseServerUmbrella(server.get(), nullptr, nullptr);
   Heard heard;
   ZQServer::Requests::Economy::RequestPurchase(
-      "a/b?c", ZQServer::Requests::BaseOptions(), [&heard](const ZQCore::Json::Table& error) { heard.errors.push_back(error); },
+      "a/b?c", ZQServer::Requests::BaseOptions(),
+      [&heard](const ZQCore::Json::Table& error) { heard.errors.push_back(error); },
       [&heard](std::shared_ptr<ZQServer::Server::ResponseObjectHandler> answer) { heard.finished.push_back(answer); });
   ASSERT_TRUE(AwaitHeard(heard));
   const auto received = backend.requests();
