@@ -136,6 +136,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Vector3 scale = lossyScale();
   GameObject* before = gameObject()->parent();
   core->SetParent(gameObject(), parent ? parent->gameObject() : nullptr);
+  if (gameObject()->parent() != before) Moved();  // a new chain, and perhaps a new body
   if (!worldPositionStays || gameObject()->parent() == before) return;
   SetPosition(position);
   SetRotation(rotation);
@@ -225,6 +226,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 value) {
   const Transform* up = parent();
   localPosition_ = up ? up->InverseTransformPoint(value) : value;
+  Moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -235,6 +237,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion value) {
   const Transform* up = parent();
   localRotation_ = up ? up->rotation().Inverse() * value : value;
+  Moved();
 }
 
 Vector3 Transform::lossyScale() const {

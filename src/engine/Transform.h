@@ -8,6 +8,14 @@
 
 namespace Engine {
 
+class Transform;
+
+namespace detail {
+// Set while the physics model has colliders or bodies: then a Transform tells it when it moves.
+extern bool g_watchTransforms;
+void TransformMoved(Transform* transform);
+}  // namespace detail
+
 class Transform final : public Component {
  public:
   Transform* parent() const;
@@ -27,11 +35,20 @@ class Transform final : public Component {
   void SetAsLastSibling();
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 value) { localPosition_ = value; }
+  void SetLocalPosition(Vector3 value) {
+    localPosition_ = value;
+    Moved();
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion value) { localRotation_ = value; }
+  void SetLocalRotation(Quaternion value) {
+    localRotation_ = value;
+    Moved();
+  }
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(Vector3 value) { localScale_ = value; }
+  void SetLocalScale(Vector3 value) {
+    localScale_ = value;
+    Moved();
+  }
 
   Vector3 position() const;
   void SetPosition(Vector3 value);
@@ -42,6 +59,10 @@ class Transform final : public Component {
   Vector3 InverseTransformPoint(Vector3 world) const;
 
  private:
+  void Moved() {
+    if (detail::g_watchTransforms) detail::TransformMoved(this);
+  }
+
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
