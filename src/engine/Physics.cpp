@@ -8,7 +8,11 @@
 // costs little per step. Everything is visited in registration order, so a script repeats exactly.
 #include "engine/Physics.h"
 
+// Bullet's inline box code trips g++ 12's uninitialised-use analysis in optimised builds.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <btBulletDynamicsCommon.h>
+#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +32,7 @@
 #include "engine/Transform.h"
 #include "engine/detail/Core.h"
 #include "engine/detail/Hooks.h"
+#include "engine/detail/PhysicsStep.h"
 
 static_assert(sizeof(btScalar) == sizeof(float), "the engine links the single-precision Bullet");
 
@@ -103,6 +108,7 @@ struct Geometry {
   float radius = 0;      // capsule
   float segment = 0;     // capsule: half length of the core segment along local y
   bool capsule = false;
+  float reach = 0;  // radius of a sphere around the centre that holds it
   friend bool operator==(const Geometry&, const Geometry&) = default;
 };
 
@@ -235,6 +241,9 @@ class Scene {
 
   std::vector<Pair> touching_;  // after the last step, sorted by key
   std::vector<Pair> exits_, enters_;  // waiting for the next contacts phase
+  // Buffers kept between steps and rays, so that a step allocates nothing.
+  std::vector<Pair> now_, delivering_;
+  std::vector<const Owner*> candidates_;
 };
 
 // ---- the world's physics model ----
@@ -408,6 +417,7 @@ Geometry Scene::GeometryOf(const Collider* collider) const {
     const float height = capsule->height() * s.y;
     g.segment = std::max(0.0f, height * 0.5f - g.radius);
   }
+  g.reach = g.capsule ? g.radius + g.segment : g.half.magnitude();
   return g;
 }
 
@@ -761,7 +771,8 @@ void Scene::Simulate(double step) {
   writing_ = false;
 
   // Who touches whom after this step.
-  std::vector<Pair> now;
+  std::vector<Pair>& now = now_;
+  now.clear();
   const int manifolds = dispatcher_.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
@@ -798,7 +809,7 @@ void Scene::Simulate(double step) {
     if (j < touching_.size() && touching_[j].key == after.key) continue;
     enters_.push_back(after);
   }
-  touching_ = std::move(now);
+  std::swap(touching_, now);
 }
 
 void Scene::WriteBack(BodyEntry* entry) {
@@ -868,12 +879,15 @@ Side Scene::SideOf(const ColliderEntry* entry) const {
 }
 
 void Scene::DeliverContacts() {
-  std::vector<Pair> exits = std::move(exits_);
-  std::vector<Pair> enters = std::move(enters_);
-  exits_.clear();
-  enters_.clear();
-  for (const Pair& pair : exits) Deliver(pair, false);
-  for (const Pair& pair : enters) Deliver(pair, true);
+  if (exits_.empty() && enters_.empty()) return;
+  // A hook may end pairs (disable, destroy): those wait for the next step's delivery.
+  delivering_.clear();
+  std::swap(delivering_, exits_);
+  for (const Pair& pair : delivering_) Deliver(pair, false);
+  delivering_.clear();
+  std::swap(delivering_, enters_);
+  for (const Pair& pair : delivering_) Deliver(pair, true);
+  delivering_.clear();
 }
 
 void Scene::Deliver(const Pair& pair, bool enter) {
@@ -992,7 +1006,8 @@ std::optional<double> RayCapsule(const Ray& r, double radius, double segment, do
 }
 
 struct Candidates : btBroadphaseRayCallback {
-  std::vector<const Owner*> found;
+  explicit Candidates(std::vector<const Owner*>& buffer) : found(buffer) { found.clear(); }
+  std::vector<const Owner*>& found;
   bool process(const btBroadphaseProxy* proxy) override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (const auto* owner = static_cast<const Owner*>(object->getUserPointer())) found.push_back(owner);
@@ -1009,7 +1024,7 @@ std::optional<RaycastHit> Scene::Raycast(Vector3 origin, Vector3 direction, floa
   const Vector3 dir = direction / length;
   // Static bounds are exact: reach a little further for the candidates, the exact tests cut it.
   const float reach = std::min(maxDistance, FAR_AWAY) + 0.05f;
-  Candidates candidates;
+  Candidates candidates(candidates_);
   const btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
   for (int i = 0; i < 3; ++i) candidates.m_rayDirectionInverse[i] = ToBt(dir)[i] == 0 ? BT_LARGE_FLOAT : 1 / ToBt(dir)[i];
   candidates.m_signs[0] = candidates.m_rayDirectionInverse[0] < 0;
@@ -1025,6 +1040,12 @@ std::optional<RaycastHit> Scene::Raycast(Vector3 origin, Vector3 direction, floa
     if (entry->trigger && !filter.hitTriggers) return;
     if (filter.ignoreBody && entry->body && entry->body->body == filter.ignoreBody) return;
     const Geometry& g = entry->geometry;
+    // Cheap rejection first: the ray's line misses the bounding sphere, or it lies behind or beyond.
+    const Vector3 w = g.centre - origin;
+    const float along = Vector3::Dot(w, dir);
+    const float reachSq = (g.reach + 1e-3f) * (g.reach + 1e-3f);
+    if (Vector3::Dot(w, w) - along * along > reachSq) return;
+    if (along + g.reach < -1e-3f || along - g.reach > std::min(maxDistance, static_cast<float>(bestDistance)) + 1e-3f) return;
     const Quaternion inverse = g.rotation.Inverse();
     const Vector3 lo = inverse * (origin - g.centre);
     const Vector3 ld = inverse * dir;
@@ -1081,6 +1102,14 @@ std::optional<RaycastHit> Scene::Raycast(Vector3 origin, Vector3 direction, floa
 }
 
 }  // namespace
+
+void detail::SimulatePhysics(double dt) {
+  if (Scene* scene = Current(false)) scene->Simulate(dt);
+}
+
+void detail::DeliverPhysicsContacts() {
+  if (Scene* scene = Current(false)) scene->DeliverContacts();
+}
 
 void detail::TransformMoved(Transform* transform) {
   if (Scene* scene = Current(false)) scene->Moved(transform);
