@@ -29,6 +29,7 @@
 #include "economy/MarketInterface.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
+#include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
@@ -306,6 +307,9 @@ int RunGame(const Options& options, const RunContext& context) {
   {
     Engine::World world(worldOptions);
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
+    // Generators made without a seed draw theirs from here: a seeded run repeats, others differ.
+    Engine::RandomGenerator::SetSeedSource(
+        options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
     if (options.online && !ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend)) {

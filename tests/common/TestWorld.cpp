@@ -32,6 +32,7 @@ World::World(Options options) {
   Application::SetPersistentDataPath(dataPath_);
   Application::SetTemporaryCachePath(cachePath_);
   Random::InitState(options.seed);
+  RandomGenerator::SetSeedSource(static_cast<uint32_t>(options.seed));
   DeviceClock::UseManual(options.deviceUtcMilliseconds, options.localUtcOffsetSeconds);
 
   WorldOptions worldOptions;
