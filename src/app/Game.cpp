@@ -19,6 +19,7 @@
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
 #include "app/GameServerInterface.h"
+#include "app/SimulatedPlugins.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioInterface.h"
 #include "core/events/CoreEvents.h"
@@ -306,6 +307,7 @@ int RunGame(const Options& options, const RunContext& context) {
   {
     Engine::World world(worldOptions);
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
+    InstallSimulatedPlugins(SimulatedLocale::FromEnvironment());
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
     if (options.online && !ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend)) {
