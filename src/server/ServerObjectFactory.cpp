@@ -8,6 +8,7 @@
 #include "server/CrossPromotionRecords.h"
 #include "server/EconomyRecords.h"
 #include "server/GDPRConsentRecord.h"
+#include "server/Player.h"
 #include "server/XPromoRecords.h"
 
 namespace ZQServer::Server {
@@ -86,7 +87,8 @@ std::vector<std::string> ServerObjectFactory::GetRegisteredObjectTypes() {
 
 void RegisterSharedServerObjects() {
   using namespace Requests;
-  // The player and the settings document join at the head of this list.
+  ServerObjectFactory::RegisterType<Player>("player");
+  // The settings document joins here, before the rest.
   ServerObjectFactory::RegisterType<Product>("product");
   ServerObjectFactory::RegisterType<Bank>("bank");
   ServerObjectFactory::RegisterType<Currency>("currency");
