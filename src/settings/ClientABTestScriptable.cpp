@@ -21,8 +21,8 @@ std::optional<ClientABTestGroup> ReadGroup(const Value& value) {
   if (!table) return std::nullopt;
   const Value* clientID = table->Find("clientID");
   const Value* weight = table->Find("weight");
-  if (!clientID || !clientID->AsText() || !weight || !weight->AsFloat()) return std::nullopt;
-  return ClientABTestGroup{*clientID->AsText(), *weight->AsFloat()};
+  if (!clientID || !clientID->AsText() || !weight || !weight->AsNumber()) return std::nullopt;
+  return ClientABTestGroup{*clientID->AsText(), static_cast<float>(*weight->AsNumber())};
 }
 
 std::optional<ClientABTest> ReadTest(const Value& value) {

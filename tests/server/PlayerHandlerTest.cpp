@@ -143,6 +143,7 @@ class PlayerHandlerTest : public QueueFixture {
   Journal journal;
   AnalyticsRecorder analytics{journal};
   ConsentRecorder consent{journal};
+  ZQGameSettings::Interface::ServerInterface serverInterface;
   ZQServer::ClientAB::ClientABTestSystem abSystem;
   std::unique_ptr<PlayerHandler> handler;
 };
@@ -151,15 +152,19 @@ TEST_F(PlayerHandlerTest, AFirstStartCreatesThePlayerAndSavesItsIdentityBeforeNe
   http->Script({Method::Post, "*/users*"},
                Engine::Http::FakeReply::Status(
                    201, Envelope(201, UsersResources("p9", R"(, "is_reinstall": true)", R"(, "creation_key": "k9")"))));
+  auto tests = std::make_shared<ZQGameSettings::Interface::ClientABTestScriptable>();
+  tests->clientABTests.push_back({true, "colour", {{"red", 1}}});
+  serverInterface.m_clientAB = tests;
+  abSystem.Initialise(&serverInterface);
   StartHandler();
   ASSERT_TRUE(RunUntil([&] { return handler->player() != nullptr; }));
 
   ASSERT_EQ(Sent(), 1u);
   const Table body = Body({Method::Post, "*/users*"});
+  EXPECT_EQ(*body.Find("client_ab_groups"), Value(Table{{"colour", "A"}}));
   EXPECT_EQ(http->sent()[0].request.url, std::string(kLive) + "users");
   EXPECT_EQ(*body.Find("locale")->AsText(), "fr_FR");
   EXPECT_EQ(*body.Find("vendor_id")->AsText(), ZQCore::Utils::VendorID::get());
-  EXPECT_FALSE(body.Contains("client_ab_groups")) << "no asset, nothing drawn";
   EXPECT_FALSE(body.Contains("auth_player_id"));
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"event player_created GB", "NewPlayer p9 identity p9 key k9"}));
   const auto& created = dynamic_cast<const ZQAnalytics::Analytics::PlayerCreatedSchema&>(*journal.events[0]);
@@ -198,6 +203,7 @@ TEST_F(PlayerHandlerTest, ACreationErrorIsReportedAndNothingElseGoesOutUntilTheN
   RunFor(2);
   EXPECT_EQ(unforced.count(), 0u);
   EXPECT_EQ(Sent(), 1u);
+  EXPECT_FALSE(Body({Method::Post, "*/users*"}).Contains("client_ab_groups")) << "no asset, nothing drawn";
 
   http->Script({Method::Post, "*/users*"},
                Engine::Http::FakeReply::Status(201, Envelope(201, UsersResources("p2", "", R"(, "creation_key": "k")"))));
