@@ -9,6 +9,8 @@
 #include "common/TestWorld.h"
 #include "core/device/DeviceSettings.h"
 #include "core/device/DeviceSettingsManager.h"
+#include "core/device/NativeReviewRequest.h"
+#include "core/utils/CoroutineHelper.h"
 #include "engine/AndroidBridge.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -231,6 +233,18 @@ TEST(DeviceSettingsManager, MessagesRaiseTheCountryEvent) {
   Engine::PlatformMessages::SendMessage(DeviceSettingsManager::OBJECT_NAME, "_OnProductLocaleFetched", "DE");
   EXPECT_EQ(Engine::PlatformMessages::SendMessage(DeviceSettingsManager::OBJECT_NAME, "_OnIDFAReceived", "x"), 1);
   EXPECT_EQ(countries, std::vector<std::string>{"DE"});
+}
+
+TEST(NativeReviewRequest, WaitsOneFrameAndCallsNeitherCallback) {
+  World world;
+  int calls = 0;
+  const auto count = [&calls] { ++calls; };
+  const Engine::RoutineHandle review =
+      ZQCore::Utils::CoroutineHelper::Instance()->Run(ZQCore::Utils::NativeReviewRequest::RequestReview(count, count));
+  EXPECT_TRUE(review.running());
+  world.Step();
+  EXPECT_FALSE(review.running());
+  EXPECT_EQ(calls, 0);
 }
 
 }  // namespace
