@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Statics.h"
 #include "engine/Url.h"
+#include "server/PopupForceUpgrade.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/ServerCache.h"
 #include "server/ServerObjectFactory.h"
@@ -499,7 +500,7 @@ bool Server::CheckServerKnownErrors(const Item& item, const Engine::Http::Respon
     case VERSION_ERROR: {
       PauseQueue();
       const std::string popup = m_delegate ? m_delegate->GetForceUpgradePopUp() : std::string();
-      if (!popup.empty()) m_forceUpgradeShowRequests.push_back(popup);
+      if (!popup.empty()) ZQCore::PopUpBase::ShowPopup<ZQServer::UI::PopupForceUpgrade>(popup, nullptr);
       return true;
     }
     case MAINTENANCE_ERROR:
