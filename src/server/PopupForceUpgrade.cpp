@@ -1,19 +1,21 @@
 #include "server/PopupForceUpgrade.h"
 
+#include <memory>
+
 #include "core/ui/DefaultTemplates.h"
+#include "core/umbrella/GameSettingsAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "engine/Application.h"
 #include "engine/Templates.h"
+#include "settings/GameSettings.h"
 
 namespace ZQServer::UI {
 
 void PopupForceUpgrade::OnUpgradePressed() {
-  if (std::optional<std::string> address = StoreAddress()) Engine::Application::OpenURL(*address);
-}
-
-std::optional<std::string> PopupForceUpgrade::StoreAddress() {
-  // SEAM(settings document): reads GameSettingsAccess.GetGameSettings()->links.appstoreAndroidURL
-  // once the settings document and its links record exist; until then there is no address.
-  return std::nullopt;
+  const std::shared_ptr<ZQGameSettings::GameSettings::GameSettings> settings =
+      ZQCore::Umbrella::GameSettings().GetGameSettings();
+  if (!settings || !settings->links) return;
+  Engine::Application::OpenURL(settings->links->appstoreAndroidURL);
 }
 
 void PopupForceUpgrade::RegisterTemplate() {

@@ -1,9 +1,6 @@
 #pragma once
 // The popup shown when the back end refuses this version of the application: its one button opens
 // the store page of the current settings document. It never closes itself.
-#include <optional>
-#include <string>
-
 #include "core/ui/PopUpBase.h"
 
 namespace ZQServer::UI {
@@ -18,9 +15,6 @@ class PopupForceUpgrade : public ZQCore::PopUpBase {
 
   // Its default template, under POPUP_PATH.
   static void RegisterTemplate();
-
- private:
-  static std::optional<std::string> StoreAddress();
 };
 
 }  // namespace ZQServer::UI

@@ -1,17 +1,33 @@
 // The forced-upgrade popup: its default template and its upgrade button, which never closes it.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/PopupFixture.h"
 #include "core/ui/UIAnimator.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Transform.h"
+#include "core/services/IGameSettingsManager.h"
+#include "core/umbrella/Umbrella.h"
 #include "server/PopupForceUpgrade.h"
+#include "settings/GameSettings.h"
 
 namespace ServerTest {
 namespace {
 
+using ZQGameSettings::GameSettings::GameSettings;
 using ZQServer::UI::PopupForceUpgrade;
+
+class DocumentHolder : public ZQCore::Services::IGameSettingsManager {
+ public:
+  void Initialise(IDelegate*) override {}
+  void DoOnApplicationPause(bool) override {}
+  std::shared_ptr<GameSettings> GetGameSettings() override { return document; }
+  std::shared_ptr<GameSettings> document;
+};
 
 class PopupForceUpgradeTest : public CoreTest::PopupFixture {
  protected:
@@ -35,15 +51,41 @@ TEST_F(PopupForceUpgradeTest, TheDefaultTemplateCarriesThePopupItsAnimationsAndI
   EXPECT_NE(popup->transform()->Find("Panel/UpgradeButton"), nullptr);
 }
 
-TEST_F(PopupForceUpgradeTest, UpgradeWithoutASettingsDocumentDoesNothingAndStays) {
-  PopupForceUpgrade* popup = Show();
-  ASSERT_NE(popup, nullptr);
-  Engine::Ref<PopupForceUpgrade> handle(popup);
-  EXPECT_TRUE(PressUpgrade(popup));
-  world.RunFor(1);
-  EXPECT_TRUE(Engine::Application::openedUrls().empty());
-  EXPECT_TRUE(handle.alive());
-  EXPECT_EQ(ZQCore::PopUpBase::NumPopupsActive(), 1);
+TEST_F(PopupForceUpgradeTest, UpgradeOpensTheStoreLinkOfTheCurrentDocumentAndThePopupStays) {
+  struct Case {
+    const char* name;
+    bool document;
+    bool links;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"no document yet", false, false, false},
+      {"a document without links", true, false, false},
+      {"a document with links", true, true, true},
+  };
+  DocumentHolder holder;
+  ZQCore::Umbrella::InitialiseGameSettingsUmbrella(&holder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    holder.document = c.document ? std::make_shared<GameSettings>() : nullptr;
+    if (c.document) {
+      holder.document->links = nullptr;
+      if (c.links) {
+        holder.document->links = std::make_shared<ZQGameSettings::GameSettings::Links>();
+        holder.document->links->appstoreAndroidURL = "market://details?id=com.swervix.game";
+      }
+    }
+    PopupForceUpgrade* popup = Show();
+    ASSERT_NE(popup, nullptr);
+    Engine::Ref<PopupForceUpgrade> handle(popup);
+    EXPECT_TRUE(PressUpgrade(popup));
+    world.RunFor(1);
+    EXPECT_EQ(Engine::Application::openedUrls(),
+              c.opened ? std::vector<std::string>{"market://details?id=com.swervix.game"} : std::vector<std::string>{});
+    EXPECT_TRUE(handle.alive());
+    Engine::Object::Destroy(popup->gameObject());
+    world.Step();
+  }
 }
 
 }  // namespace
