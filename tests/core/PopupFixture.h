@@ -88,19 +88,20 @@ class PopupFixture : public ::testing::Test {
   }
   void WithAnalytics() { ZQCore::Umbrella::InitialiseAnalyticsUmbrella(&analytics); }
 
-  // The managers outlive the world, which resets the facade when it goes.
+  // The managers and the records outlive the world: its teardown resets the facade and destroys
+  // the popups still open, which the recorders hear.
   ZQCore::CoreUI coreUI;
   ZQCore::Network::NetworkSettingsManager network;
   RecordingAudioManager audio;
   ZQAudio::AudioSoundList sounds;
   RecordingAnalyticsManager analytics;
+  std::vector<ZQCore::PopUpBase*> shown, closed;
+  std::vector<int> shownCounts, closedCounts;
   Engine::Testing::World world;
 
   Engine::GameObject* canvas = nullptr;
   ZQCore::Interface::CoreUIInterface* coreUIInterface = nullptr;
   ZQAudio::AudioInterface* audioInterface = nullptr;
-  std::vector<ZQCore::PopUpBase*> shown, closed;
-  std::vector<int> shownCounts, closedCounts;
 };
 
 }  // namespace CoreTest
