@@ -1,4 +1,4 @@
-// The core UI pieces beside the popups: the information popup, the root canvas's safe area, the
+// The core UI components beside the popups: the information popup, the root canvas's safe area, the
 // safe-area scaler, the time-scale pauser, the loading spinner and the parent lookup.
 #include <gtest/gtest.h>
 
