@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev rapidjson-dev libcpp-httplib-dev
   clang gzip
+  libstb-dev
 )
 
 missing=()

@@ -225,6 +225,49 @@ TEST(HttpFake, UnscriptedNotStartedAndAbortedExchanges) {
   EXPECT_EQ(empty.outcome(), Outcome::NoResponse);
 }
 
+TEST(HttpFake, ARequestsOwnCapReplacesTheDefaultAndProgressArrivesWithTheReply) {
+  World world;
+  const std::string body(100, 'x');
+  world.http().Script("http://cap.test/plain", FakeReply::Status(200, body));
+  world.http().Script("http://cap.test/announced", FakeReply::Status(200, "short").WithHeader("Content-Length", "500"));
+  struct Case {
+    const char* name;
+    const char* url;
+    size_t cap;
+    Outcome outcome;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"under its cap", "http://cap.test/plain", 100, Outcome::Received, ""},
+      {"body over its cap", "http://cap.test/plain", 99, Outcome::Rejected, "larger than 99 bytes (received)"},
+      {"announced over its cap", "http://cap.test/announced", 499, Outcome::Rejected, "larger than 499 bytes (declared)"},
+      {"the default cap", "http://cap.test/plain", 0, Outcome::Received, ""},
+  };
+  Engine::Http::SetMaxReplyBytes(1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Request request = Make(Method::Get, c.url);
+    request.maxReplyBytes = c.cap;
+    Exchange exchange = Engine::Http::Send(request);
+    EXPECT_EQ(exchange.progress().received, 0u);
+    EXPECT_FALSE(exchange.progress().announced);
+    world.Step();
+    ASSERT_TRUE(exchange.isDone());
+    EXPECT_EQ(exchange.outcome(), c.outcome);
+    EXPECT_NE(exchange.error().find(c.error), std::string::npos) << exchange.error();
+    if (c.outcome == Outcome::Received) {
+      EXPECT_EQ(exchange.progress().received, body.size());
+      EXPECT_EQ(exchange.progress().announced, body.size());
+    }
+  }
+  // A request without a cap of its own keeps to the default one.
+  Engine::Http::SetMaxReplyBytes(99);
+  Exchange capped = Engine::Http::Send(Make(Method::Get, "http://cap.test/plain"));
+  world.Step();
+  EXPECT_EQ(capped.outcome(), Outcome::Rejected);
+  EXPECT_EQ(Exchange().progress().received, 0u);
+}
+
 TEST(Http, TheTestWorldInstallsTheFakeUntilATestInstallsTheRealClient) {
   {
     World world;
@@ -248,7 +291,10 @@ TEST(Http, UrlEscapeKeepsOnlyUnreservedCharacters) {
 // text, or holds it until the listener goes away.
 class Listener {
  public:
-  explicit Listener(std::string reply, bool stall = false) : reply_(std::move(reply)), stall_(stall) {
+  // With `holdAfterReply` the connection stays open after the reply is sent, so a reply that is cut
+  // short stays in progress.
+  explicit Listener(std::string reply, bool stall = false, bool holdAfterReply = false)
+      : reply_(std::move(reply)), stall_(stall), hold_(holdAfterReply) {
     socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -321,10 +367,12 @@ class Listener {
       return;
     }
     ::send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+    while (hold_ && !stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 
   std::string reply_;
   bool stall_;
+  bool hold_;
   int socket_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
@@ -523,6 +571,40 @@ TEST(HttpCurl, RepliesOverTheCapAreRejectedAndNothingOfThemIsKept) {
       EXPECT_EQ(exchange.body(), atCap);
     }
   }
+}
+
+TEST(HttpCurl, ARequestsOwnCapAndProgressWhileTheReplyArrives) {
+  World world;
+  Engine::Http::SetClient(Engine::Http::MakeCurlClient());
+  const std::string body(100, 'c');
+  struct Case {
+    const char* name;
+    size_t cap;
+    Outcome outcome;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"declared over its cap", 99, Outcome::Rejected, "larger than 99 bytes (declared)"},
+      {"at its cap", 100, Outcome::Received, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Listener listener(Reply(Sized(body), body));
+    Request request = Make(Method::Get, listener.Url("/img"), 10);
+    request.maxReplyBytes = c.cap;
+    Exchange exchange = Engine::Http::Send(request);
+    ASSERT_TRUE(StepUntil(world, [&] { return exchange.isDone(); }));
+    EXPECT_EQ(exchange.outcome(), c.outcome);
+    EXPECT_TRUE(Contains(exchange.error(), c.error)) << exchange.error();
+  }
+
+  // Headers announcing 1000 bytes, then 300 of them, then nothing: the exchange is still running.
+  Listener partial("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(300, 'p'), false, true);
+  Exchange running = Engine::Http::Send(Make(Method::Get, partial.Url("/slow"), 10));
+  ASSERT_TRUE(StepUntil(world, [&] { return running.progress().received == 300; }));
+  EXPECT_EQ(running.progress().announced, 1000u);
+  EXPECT_FALSE(running.isDone());
+  running.Abort();
 }
 
 TEST(HttpCurl, AbortAndTeardownEndStalledTransfers) {
