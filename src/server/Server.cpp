@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Statics.h"
 #include "engine/Url.h"
+#include "server/PathSegment.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/ServerCache.h"
 #include "server/ServerObjectFactory.h"
@@ -214,15 +215,22 @@ bool Server::SaveNewPlayerCreatedAuthDetails(const ResponseObjectHandler& reply)
 // ---- queueing
 
 std::string Server::BackEndUri(const Request& request) const {
+  // The object and the action are outside input: each stays one segment. Endpoints are written as they are.
   std::string uri = m_baseURI + request.endpoint;
-  if (!request.uriObject.empty()) uri += "/" + request.uriObject;
-  if (!request.action.empty()) uri += "/" + request.action;
+  if (!request.uriObject.empty()) uri += "/" + EncodePathSegment(request.uriObject);
+  if (!request.action.empty()) uri += "/" + EncodePathSegment(request.action);
   return uri;
 }
 
 std::string Server::QueueRequest(Request request, std::string groupId, ErrorCallback errorCallback,
                                  ResponseCallback finishedCallback, ResponseCallback cacheCallback,
                                  int64_t cacheTimeout, float responseTimeout) {
+  // A dot segment would be removed on the way and the call would reach another address.
+  const auto dotSegment = [](const std::string& segment) { return !segment.empty() && !IsPathSegment(segment); };
+  if (request.urlOverride.empty() && (dotSegment(request.uriObject) || dotSegment(request.action))) {
+    if (errorCallback) errorCallback(InvalidPathSegmentError());
+    return {};
+  }
   request.utcOffset = m_lastServerTimeOffset;
   const bool maySend = request.forceDoRequest || !m_authDetails.authPlayerId.empty();
 

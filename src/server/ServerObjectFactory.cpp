@@ -9,6 +9,7 @@
 #include "server/EconomyRecords.h"
 #include "server/GDPRConsentRecord.h"
 #include "server/XPromoRecords.h"
+#include "settings/GameSettings.h"
 
 namespace ZQServer::Server {
 namespace {
@@ -86,7 +87,8 @@ std::vector<std::string> ServerObjectFactory::GetRegisteredObjectTypes() {
 
 void RegisterSharedServerObjects() {
   using namespace Requests;
-  // The player and the settings document join at the head of this list.
+  // The player joins at the head of this list.
+  ServerObjectFactory::RegisterType<ZQGameSettings::GameSettings::GameSettings>("game");
   ServerObjectFactory::RegisterType<Product>("product");
   ServerObjectFactory::RegisterType<Bank>("bank");
   ServerObjectFactory::RegisterType<Currency>("currency");

@@ -16,6 +16,7 @@
 #include "server/QueueFixture.h"
 #include "server/TestRecords.h"
 #include "server/XPromoRecords.h"
+#include "settings/GameSettings.h"
 
 using ZQServer::Server::ServerObjectFactory;
 using ZQServer::Server::ServerObjectMappings;
@@ -138,6 +139,7 @@ struct Row {
 const std::vector<Row>& SharedRows() {
   namespace R = ZQServer::Requests;
   static const auto* rows = new std::vector<Row>{
+      {"game", Type<ZQGameSettings::GameSettings::GameSettings>()},
       {"product", Type<R::Product>()},
       {"bank", Type<R::Bank>()},
       {"currency", Type<R::Currency>()},
@@ -209,7 +211,9 @@ TEST_F(SharedRegistry, TheBackEndClientsStartRegistersTheSharedRowsAfterTheGames
 
   // Every nested record class has its table before any record is read.
   for (const std::type_index nested :
-       {Type<R::Product::Cost>(), Type<R::Product::SideEffect>(), Type<R::Product::Descriptions>(),
+       {Type<SwervixServerObject::XPGiveAways>(), Type<ZQGameSettings::GameSettings::Waterfall>(),
+        Type<ZQGameSettings::GameSettings::CustomEventSettings>(), Type<R::Product::Cost>(),
+        Type<R::Product::SideEffect>(), Type<R::Product::Descriptions>(),
         Type<R::Product::ExtraData>(), Type<R::ProductSpecialOffer::Trigger>(), Type<R::GDPRConsentRecord::Element>(),
         Type<R::XPromoCampaign>(), Type<R::XPromoCreative::Stage>(), Type<R::XPromoCreative::Timer>(),
         Type<R::InventoryConsumptionOperation>(), Type<R::InventoryTransaction>()}) {

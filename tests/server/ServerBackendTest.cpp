@@ -8,8 +8,15 @@
 #include <thread>
 
 #include "backend/BackendServer.h"
+#include "core/umbrella/Umbrella.h"
 #include "engine/Time.h"
+#include "server/EndpointRequests.h"
+#include "server/GameSettingsServer.h"
 #include "server/QueueFixture.h"
+
+// The settings document is built apart from the back-end client; until it is in, the settings fetch is
+// checked against a plain document of the same object type.
+#include "settings/GameSettings.h"
 
 namespace {
 
@@ -123,6 +130,52 @@ TEST_F(ServerBackendTest, AfterMaintenanceNothingMoreIsSent) {
   Await([] { return false; }, 200);  // 50 s of engine time
   EXPECT_EQ(Received(), after);
   EXPECT_EQ(first.count() + later.count(), 0u);
+}
+
+TEST_F(ServerBackendTest, AnEncodedProductCodeIsSignedAsSentAndAccepted) {
+  CreatePlayer();
+  ZQCore::Umbrella::InitialiseServerUmbrella(server.get(), nullptr, nullptr);
+  Heard heard;
+  ZQServer::Requests::Economy::RequestPurchase(
+      "a/b?c", ZQServer::Requests::BaseOptions(),
+      [&heard](const ZQCore::Json::Table& error) { heard.errors.push_back(error); },
+      [&heard](std::shared_ptr<ZQServer::Server::ResponseObjectHandler> answer) { heard.finished.push_back(answer); });
+  ASSERT_TRUE(AwaitHeard(heard));
+  const auto received = backend.requests();
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.back().path, "/products/a/b?c/purchase");
+  // Past the signature check: the stand-in has no document for that product.
+  EXPECT_EQ(received.back().status, 404);
+  ASSERT_EQ(heard.errors.size(), 1u);
+  EXPECT_NE(*heard.errors[0].Find("code")->AsInt(), 401);
+}
+
+class SettingsHeard : public ZQServer::Requests::GameSettingsServer::IDelegate {
+ public:
+  using Handler = ZQServer::Requests::GameSettingsServer::Handler;
+
+  void GetGameSettingsSuccess(Handler handler) override { successes.push_back(std::move(handler)); }
+  void GetGameSettingsCache(Handler handler) override { cached.push_back(std::move(handler)); }
+  void GetGameSettingsFail() override { ++failures; }
+
+  std::vector<Handler> successes, cached;
+  int failures = 0;
+};
+
+TEST_F(ServerBackendTest, TheSettingsFetchEndsInSuccessWithTheSettingsDocument) {
+  using Document = ZQGameSettings::GameSettings::GameSettings;
+  ZQServer::Server::ServerObjectFactory::RegisterType<Document>("game");
+  CreatePlayer();
+  ZQCore::Umbrella::InitialiseServerUmbrella(server.get(), nullptr, nullptr);
+  SettingsHeard heard;
+  ZQServer::Requests::GameSettingsServer settings(&heard);
+  settings.GetGameSettings(0);
+  ASSERT_TRUE(Await([&] { return !heard.successes.empty() || heard.failures > 0; }));
+  ASSERT_EQ(heard.successes.size(), 1u);
+  EXPECT_EQ(heard.failures, 0);
+  const auto document = heard.successes[0]->GetHit<Document>("settings");
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->objectID, "settings");
 }
 
 }  // namespace

@@ -242,13 +242,23 @@ TEST_F(StandIn, DocumentsComeOnlyFromInsideTheFixtureFolder) {
   ASSERT_TRUE(confined.Start());
   const Player player = CreatePlayer(confined);
 
-  // Signed for the decoded path the server sees, so only the fixture lookup can refuse it.
-  Call call = Signed(Method::Get, "%2E%2E/secret", player);
-  call.signedPath = "../secret";
+  // Signed for the path as sent, so only the fixture lookup can refuse it.
+  const Call call = Signed(Method::Get, "%2E%2E/secret", player);
   const Reply reply = Exchange(Build(call, confined.baseUrl()));
   ASSERT_FALSE(confined.requests().empty());
   EXPECT_EQ(confined.requests().back().path, "/../secret");
   EXPECT_EQ(reply.response.status, 404) << reply.response.body;
+}
+
+TEST_F(StandIn, SignedAddressIsThePathAsSentWhileFixturesAreFoundByDecodedSegments) {
+  const Player player = CreatePlayer();
+  const Reply encoded = Send(Signed(Method::Get, "games%2Dsettings", player));
+  ASSERT_EQ(encoded.response.status, 200) << encoded.response.body;
+  EXPECT_EQ(encoded.inner["resources"]["order"], Json::array({"settings"}));
+
+  Call decoded = Signed(Method::Get, "games%2Dsettings", player);
+  decoded.signedPath = "games-settings";
+  EXPECT_EQ(Send(decoded).response.status, 401);
 }
 
 TEST_F(StandIn, AnswersForcedStatusesAndHoldsStalledRequests) {

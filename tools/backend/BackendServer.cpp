@@ -51,6 +51,21 @@ int HexDigit(char c) {
   return -1;
 }
 
+// Percent-decoding of one path segment: %XX a byte; '+' and a stray '%' stay as they are.
+std::string SegmentDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
 // Standard form decoding: '+' is a space, %XX a byte; a stray '%' stays as it is.
 std::string FormDecode(std::string_view text) {
   std::string out;
@@ -146,12 +161,19 @@ std::string PathOf(std::string_view uri) {
   return std::string(uri.empty() ? std::string_view("/") : uri);
 }
 
+// The path as the client sent it, percent-encoding kept: what the signed address must match.
+std::string RawPath(const httplib::Request& req) {
+  if (req.target.empty()) return req.path;
+  return req.target.substr(0, req.target.find_first_of("?#"));
+}
+
+// The decoded segments of a raw path; an encoded '/' stays inside its segment.
 std::vector<std::string> Segments(std::string_view path) {
   std::vector<std::string> segments;
   while (!path.empty()) {
     const size_t slash = path.find('/');
     const std::string_view segment = path.substr(0, slash);
-    if (!segment.empty()) segments.emplace_back(segment);
+    if (!segment.empty()) segments.push_back(SegmentDecode(segment));
     if (slash == std::string_view::npos) break;
     path.remove_prefix(slash + 1);
   }
@@ -352,7 +374,8 @@ struct Server::Impl {
   }
 
   Reply Route(const httplib::Request& req) {
-    const std::vector<std::string> segments = Segments(req.path);
+    const std::string rawPath = RawPath(req);
+    const std::vector<std::string> segments = Segments(rawPath);
     const Query query = ParseQuery(req.target);
     const bool noBody = req.method == "GET" || req.method == "HEAD";
     Json payload = Json::object();
@@ -367,7 +390,7 @@ struct Server::Impl {
     if (req.method == "POST" && segments.size() == 1 && segments[0] == "users") return CreatePlayer(payload);
 
     Json args = Json::object();
-    if (std::optional<Reply> refused = Verify(payload, query, req.path, args)) return *refused;
+    if (std::optional<Reply> refused = Verify(payload, query, rawPath, args)) return *refused;
 
     if (segments.size() == 2 && segments[0] == "users") {
       if (noBody) return FetchPlayers(segments[1], args);

@@ -4,7 +4,8 @@
 // It creates players ("POST" to "users", the one request accepted unsigned) and issues each a
 // creation key; every other request must carry "auth_player_id", "request_data" and a
 // "request_data_hash" that is the Base64 HMAC-SHA256 of that text under the player's key, and the
-// signed address must be the one requested. It then answers "users/<id>" (fetch, update) and serves
+// signed address must be the path requested as sent, percent-encoding kept (segments are decoded
+// only to route and to find fixtures). It then answers "users/<id>" (fetch, update) and serves
 // any other path from the fixture folder: <path>.<method>.json, else <path>.json, holding the
 // reply's "resources". Replies use the back end's envelope: {"response": "<JSON text of {"status":
 // {"code", "message"}, "resources", "time"}>"}; a request it cannot read gets the plain error form

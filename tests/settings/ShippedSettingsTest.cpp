@@ -1,0 +1,160 @@
+// The shipped default settings document: it decodes, every key it holds is one its record maps, and
+// it holds the offline values the game plays on.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/json/Value.h"
+#include "core/utils/JSON.h"
+#include "engine/Resources.h"
+#include "settings/SettingsTest.h"
+
+namespace {
+
+using namespace SettingsTest;
+using namespace ZQGameSettings::GameSettings;
+using ZQCore::Json::List;
+using ZQCore::Json::Table;
+using ZQCore::Json::Value;
+using Strings = std::vector<std::string>;
+
+constexpr const char* kShipped = "Configs/GameSettings";
+
+class ShippedSettings : public SettingsFixture {
+ protected:
+  void SetUp() override {
+    const std::optional<std::string> text = Engine::Resources::LoadText(kShipped);
+    ASSERT_TRUE(text) << kShipped;
+    bool success = false;
+    const Value value = JSON::JsonDecode(*text, success);
+    ASSERT_TRUE(success);
+    ASSERT_TRUE(value.IsTable());
+    file = *value.AsTable();
+    settings = std::make_shared<GameSettings>();
+    settings->ParseResponse(file, true);
+  }
+
+  Table file;
+  std::shared_ptr<GameSettings> settings;
+};
+
+// The file's value against what its record writes back: a key the record does not map, or a value it
+// did not take (a wrong kind), would otherwise be dropped without a word.
+void ExpectTaken(const Value& shipped, const Value& written, const std::string& path) {
+  if (const Table* table = shipped.AsTable()) {
+    const Table* back = written.AsTable();
+    ASSERT_TRUE(back) << path;
+    for (const auto& [key, value] : *table) {
+      const Value* found = back->Find(key);
+      if (!found) {
+        ADD_FAILURE() << path << "/" << key << " is not a key of its record";
+        continue;
+      }
+      ExpectTaken(value, *found, path + "/" + key);
+    }
+  } else if (const List* list = shipped.AsList()) {
+    const List* back = written.AsList();
+    ASSERT_TRUE(back) << path;
+    ASSERT_EQ(back->size(), list->size()) << path;
+    for (std::size_t i = 0; i < list->size(); ++i) ExpectTaken((*list)[i], (*back)[i], path + "/" + std::to_string(i));
+  } else if (shipped.IsNumber() && written.IsNumber()) {
+    EXPECT_EQ(*shipped.AsNumber(), *written.AsNumber()) << path;
+  } else {
+    EXPECT_EQ(shipped, written) << path;
+  }
+}
+
+TEST_F(ShippedSettings, EveryKeyItHoldsIsOneItsRecordMaps) {
+  ASSERT_FALSE(file.empty());
+  ExpectTaken(Value(file), Value(settings->GenerateHashTable(false)), "");
+}
+
+TEST_F(ShippedSettings, HoldsTheOfflineValues) {
+  const GameSettings& s = *settings;
+  EXPECT_EQ(s.objectID, "settings");
+  EXPECT_EQ(s.objectType, "game");
+  EXPECT_EQ(s.gameID, "swervix");
+  EXPECT_EQ(s.abGroup, "default");
+
+  ASSERT_TRUE(s.audioSettings);
+  EXPECT_TRUE(s.audioSettings->enableMusic);
+  EXPECT_TRUE(s.audioSettings->enableSFX);
+  ASSERT_TRUE(s.forceConnectionSettings);
+  EXPECT_FALSE(s.forceConnectionSettings->enabled);
+  ASSERT_TRUE(s.gameCoreSettings);
+  EXPECT_EQ(s.gameCoreSettings->timeoutOnSubsequentBoots, 1000);
+  EXPECT_FALSE(s.gameCoreSettings->enableBankAnalytics);
+
+  ASSERT_TRUE(s.pushNotificationInfos);
+  ASSERT_EQ(s.pushNotificationInfos->size(), 3u);
+  const std::int64_t delays[] = {86400000, 259200000, 604800000};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const PushNotificationInfo& info = *(*s.pushNotificationInfos)[i];
+    const std::string n = std::to_string(i + 1);
+    EXPECT_EQ(info.timeInMilliSeconds, delays[i]);
+    EXPECT_EQ(info.title, "PushMessage.Title" + n);
+    EXPECT_EQ(info.message, "PushMessage.Body" + n);
+    EXPECT_EQ(info.messageId, "push_" + n);
+  }
+
+  ASSERT_TRUE(s.adPlacementProviderWaterfall);
+  EXPECT_EQ(s.adPlacementProviderWaterfall->interstitial, Strings{"IronSource"});
+  EXPECT_EQ(s.adPlacementProviderWaterfall->reward, Strings{"IronSource"});
+  EXPECT_EQ(s.adPlacementProviderWaterfall->banner, Strings{"IronSource"});
+  EXPECT_FALSE(s.adPlacementProviderWaterfall->playable);
+  EXPECT_FALSE(s.adPlacementProviderWaterfall->native);
+
+  ASSERT_TRUE(s.xPromoSettings);
+  EXPECT_FALSE(s.xPromoSettings->enableXPromo);
+  EXPECT_FALSE(s.xPromoSettings->enableLowEndDeviceSupportTest);
+  ASSERT_TRUE(s.firehoseSettings);
+  EXPECT_FALSE(s.firehoseSettings->enabled);
+
+  // Held with their record defaults: nothing reaches off the machine.
+  ASSERT_TRUE(s.huqSettings);
+  EXPECT_FALSE(s.huqSettings->initialiseHuqSDK);
+  ASSERT_TRUE(s.surveyGameSettings);
+  EXPECT_FALSE(s.surveyGameSettings->enabled);
+  ASSERT_TRUE(s.appsFlyerAttributionSettings);
+  EXPECT_FALSE(s.appsFlyerAttributionSettings->sendDataToAppsFlyer);
+  EXPECT_FALSE(s.appsFlyerAttributionSettings->sendRevenueToAppsFlyer);
+  ASSERT_TRUE(s.ratingsSettings);
+  EXPECT_FALSE(s.ratingsSettings->enabled);
+  ASSERT_TRUE(s.gdpr);
+  EXPECT_FALSE(s.gdpr->enabled);
+  EXPECT_EQ(s.gdpr->euCountries->size(), 29u);
+  for (const bool held : {!!s.idfaSettings, !!s.webImageSettings, !!s.mutationHistorySettings, !!s.marketSettings,
+                          !!s.adSettings, !!s.crossPromotionSettings}) {
+    EXPECT_TRUE(held);
+  }
+  EXPECT_TRUE(s.adSettings->regularBannersEnabled);
+  EXPECT_EQ(s.mutationHistorySettings->defaultTimeOut, 10);
+  EXPECT_EQ(s.marketSettings->noAdsClientID, "");
+  EXPECT_EQ(s.inGameSettings->levelCompleteBonusCoins, 10);
+  EXPECT_EQ(s.freePrizeSettings->coinsAwarded, 400);
+  EXPECT_TRUE(s.xpSystemSettings->xpSystemOn);
+
+  // Not held.
+  EXPECT_FALSE(s.links);
+  EXPECT_FALSE(s.adSettingsIronSource);
+  EXPECT_FALSE(s.dynamicDifficultySettings);
+  EXPECT_EQ(s.noAdsClientID, "");
+  EXPECT_FALSE(s.analitycsSamplingSettings);
+  EXPECT_FALSE(s.nimbaSettings);
+  EXPECT_FALSE(s.pushNotificationSettings);
+  EXPECT_FALSE(s.tenjinAttributionSettings);
+
+  // The game's records the file lists are held as the shipped file gives them, not merely by the
+  // constructor: each is a key of the file.
+  for (const char* key : {"spawnController", "carSettings", "customiseScreenGameSettings", "tutorialSettings",
+                          "performanceSettings", "freePrizeSettings", "inGameSettings", "questSettings",
+                          "gameOverSettings", "XpSystemSettings"}) {
+    EXPECT_TRUE(file.Contains(key)) << key;
+  }
+  EXPECT_FALSE(file.Contains("dynamicDifficultySettings"));
+}
+
+}  // namespace
