@@ -27,6 +27,65 @@ namespace {
 
 Result Failed(std::string why) { return {nullptr, std::move(why)}; }
 
+// stb_image 2.27 decodes a scan with a Huffman table the file never defined, reading memory it does
+// not own (found by fuzzing). Walk the markers first and refuse such a scan: a DC table is used by a
+// first DC pass (start 0, no refinement), an AC table by every scan that codes AC (end above 0).
+std::string CheckJpegTables(std::span<const uint8_t> bytes) {
+  const size_t n = bytes.size();
+  if (n < 2 || bytes[0] != 0xFF || bytes[1] != 0xD8) return {};
+  bool defined[2][4] = {};
+  size_t pos = 2;
+  while (pos + 1 < n) {
+    // Bytes between markers are skipped, as the decoder skips them, so both see the same markers.
+    if (bytes[pos] != 0xFF) {
+      ++pos;
+      continue;
+    }
+    const uint8_t marker = bytes[pos + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++pos;
+      continue;
+    }
+    pos += 2;
+    if (marker == 0xD9) return {};
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+    if (pos + 2 > n) return {};
+    const size_t length = (static_cast<size_t>(bytes[pos]) << 8) | bytes[pos + 1];
+    if (length < 2 || pos + length > n) return {};  // cut short: the decoder says so
+    const std::span<const uint8_t> segment = bytes.subspan(pos + 2, length - 2);
+    pos += length;
+    if (marker == 0xC4) {
+      for (size_t at = 0; at < segment.size();) {
+        const uint8_t tableClass = segment[at] >> 4, id = segment[at] & 15;
+        if (tableClass > 1 || id > 3 || at + 17 > segment.size()) return "bad JPEG Huffman table";
+        size_t symbols = 0;
+        for (size_t i = 1; i <= 16; ++i) symbols += segment[at + i];
+        at += 17 + symbols;
+        if (at > segment.size()) return "bad JPEG Huffman table";
+        defined[tableClass][id] = true;
+      }
+    } else if (marker == 0xDA) {
+      if (segment.empty()) return "bad JPEG scan";
+      const size_t components = segment[0];
+      if (segment.size() < 1 + 2 * components + 3) return "bad JPEG scan";
+      const uint8_t start = segment[1 + 2 * components], end = segment[2 + 2 * components];
+      const uint8_t refinement = segment[3 + 2 * components] >> 4;
+      for (size_t c = 0; c < components; ++c) {
+        const uint8_t tables = segment[2 + 2 * c];
+        const uint8_t dc = tables >> 4, ac = tables & 15;
+        if (dc > 3 || ac > 3) return "bad JPEG scan";
+        if (start == 0 && refinement == 0 && !defined[0][dc]) return "JPEG scan uses an undefined Huffman table";
+        if (end > 0 && !defined[1][ac]) return "JPEG scan uses an undefined Huffman table";
+      }
+      // The coded data runs to the next marker that is not a stuffed zero or a restart.
+      while (pos + 1 < n && !(bytes[pos] == 0xFF && bytes[pos + 1] != 0x00 &&
+                              !(bytes[pos + 1] >= 0xD0 && bytes[pos + 1] <= 0xD7)))
+        ++pos;
+    }
+  }
+  return {};
+}
+
 std::string Reason() {
   const char* reason = stbi_failure_reason();
   return reason ? reason : "unknown";
@@ -46,6 +105,8 @@ Result Decode(std::span<const uint8_t> bytes, int maxSide) {
   if (width > maxSide || height > maxSide)
     return Failed("image is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
                   std::to_string(maxSide) + " x " + std::to_string(maxSide));
+
+  if (std::string problem = CheckJpegTables(bytes); !problem.empty()) return Failed("image does not decode: " + problem);
 
   int decodedWidth = 0, decodedHeight = 0;
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &decodedWidth, &decodedHeight, &channels, 4);

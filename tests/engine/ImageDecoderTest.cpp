@@ -84,6 +84,9 @@ TEST(ImageDecoder, RefusesWhatIsNotAWholeImageOfAnAllowedSize) {
       {"10000 x 10000", WithSize(png, 10000, 10000), 4096, "10000 x 10000 pixels, more than 4096 x 4096"},
       {"one side too long", WithSize(png, 4097, 1), 4096, "more than 4096 x 4096"},
       {"over a smaller bound", png, 2, "3 x 2 pixels, more than 2 x 2"},
+      // Found by fuzzing: the library would read memory it does not own.
+      {"a JPEG scan with an undefined Huffman table", Fixture("undefined-huffman-table.jpg"), 4096,
+       "undefined Huffman table"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -70,7 +70,9 @@ std::string WebResourcesManager::CACHED_RESOURCES_PATH() {
 
 WebResourcesManager::~WebResourcesManager() {
   if (!Utils::CoroutineHelper::Exist()) return;
-  for (Engine::RoutineHandle download : m_downloads) Utils::CoroutineHelper::Instance()->Stop(download);
+  Utils::CoroutineHelper* runner = Utils::CoroutineHelper::Instance();
+  if (!runner) return;
+  for (Engine::RoutineHandle download : m_downloads) runner->Stop(download);
 }
 
 void WebResourcesManager::Initialise() {
