@@ -1,5 +1,6 @@
 #include "engine/ImageDecoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -86,6 +87,23 @@ std::string CheckJpegTables(std::span<const uint8_t> bytes) {
   return {};
 }
 
+// stb_image reserves the length a PNG chunk announces before it reads the chunk, so ten bytes could
+// claim 2 GiB (found by fuzzing). Every chunk must fit in the bytes that are there.
+std::string CheckPngChunks(std::span<const uint8_t> bytes) {
+  static constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || !std::equal(SIGNATURE, SIGNATURE + 8, bytes.begin())) return {};
+  for (size_t pos = 8; pos + 8 <= bytes.size();) {
+    const uint64_t length = (static_cast<uint64_t>(bytes[pos]) << 24) | (static_cast<uint64_t>(bytes[pos + 1]) << 16) |
+                            (static_cast<uint64_t>(bytes[pos + 2]) << 8) | bytes[pos + 3];
+    if (length + 12 > bytes.size() - pos) return "a PNG chunk runs past the end of the data";
+    if (std::equal(bytes.begin() + static_cast<std::ptrdiff_t>(pos + 4), bytes.begin() + static_cast<std::ptrdiff_t>(pos + 8),
+                   "IEND"))
+      return {};
+    pos += static_cast<size_t>(length) + 12;
+  }
+  return {};
+}
+
 std::string Reason() {
   const char* reason = stbi_failure_reason();
   return reason ? reason : "unknown";
@@ -106,7 +124,8 @@ Result Decode(std::span<const uint8_t> bytes, int maxSide) {
     return Failed("image is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than " +
                   std::to_string(maxSide) + " x " + std::to_string(maxSide));
 
-  if (std::string problem = CheckJpegTables(bytes); !problem.empty()) return Failed("image does not decode: " + problem);
+  for (std::string problem : {CheckPngChunks(bytes), CheckJpegTables(bytes)})
+    if (!problem.empty()) return Failed("image does not decode: " + problem);
 
   int decodedWidth = 0, decodedHeight = 0;
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &decodedWidth, &decodedHeight, &channels, 4);

@@ -33,6 +33,11 @@ std::string WithSize(std::string png, uint32_t width, uint32_t height) {
   return png;
 }
 
+std::string WithChunkLength(std::string png, size_t chunk, uint32_t length) {
+  PutU32(png, chunk, length);
+  return png;
+}
+
 TEST(ImageDecoder, PngDecodesExactlyWithTheBottomRowFirst) {
   const auto result = Engine::ImageDecoder::Decode(Fixture("three-by-two.png"));
   ASSERT_TRUE(result.texture) << result.error;
@@ -84,7 +89,8 @@ TEST(ImageDecoder, RefusesWhatIsNotAWholeImageOfAnAllowedSize) {
       {"10000 x 10000", WithSize(png, 10000, 10000), 4096, "10000 x 10000 pixels, more than 4096 x 4096"},
       {"one side too long", WithSize(png, 4097, 1), 4096, "more than 4096 x 4096"},
       {"over a smaller bound", png, 2, "3 x 2 pixels, more than 2 x 2"},
-      // Found by fuzzing: the library would read memory it does not own.
+      // Found by fuzzing: the library would reserve 2 GiB for the chunk, or read memory it does not own.
+      {"a chunk claiming 2 GiB", WithChunkLength(png, 33, 0x7FFFFF00), 4096, "runs past the end"},
       {"a JPEG scan with an undefined Huffman table", Fixture("undefined-huffman-table.jpg"), 4096,
        "undefined Huffman table"},
   };
