@@ -30,6 +30,7 @@
 #include "core/ui/PopUpBase.h"
 #include "core/ui/QuorvoCanvas.h"
 #include "core/utils/NTPServerTimeManager.h"
+#include "core/webresources/ContentDelivery.h"
 #include "economy/MarketInterface.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
@@ -375,6 +376,10 @@ int RunGame(const Options& options, const RunContext& context) {
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
     if (options.online && !ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend)) {
       Fail(context, "the back-end address is refused: " + options.backend);
+      exitCode = 1;
+    }
+    if (options.online && !ZQCore::WebResources::ContentDelivery::SetBaseAddress(options.cdn)) {
+      Fail(context, "the content-delivery address is refused: " + options.cdn);
       exitCode = 1;
     }
     if (options.online && options.ntp) {

@@ -624,7 +624,7 @@ TEST_F(ServerQueueTest, AReplyOverTheCapEndsAsAnErrorAndIsNotFetchedAgain) {
   ASSERT_EQ(notes.errors.size(), 1u);
   EXPECT_EQ(notes.finished.size(), 0u);
   EXPECT_EQ(Code(notes.errors[0]), 200);
-  EXPECT_EQ(Status(notes.errors[0]), "the reply is larger than 64 bytes");
+  EXPECT_EQ(Status(notes.errors[0]), "the reply is larger than 64 bytes (received)");
   ASSERT_EQ(file.errors.size(), 1u);
   EXPECT_EQ(file.finished.size(), 0u);
   EXPECT_EQ(file.errors[0], (Table{{"code", ZQCore::Json::Value(200)}}));
