@@ -39,7 +39,9 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
+#include "settings/GameSettingsEvents.h"
 #include "settings/GameSettingsInterface.h"
+#include "settings/GameSettingsScriptable.h"
 #include "server/Server.h"
 #include "xpromo/CrossPromotionInterface.h"
 
@@ -101,6 +103,10 @@ std::string SaveOutcome() {
 }
 
 using ZQCore::Events::CoreEvents;
+using SettingsEvents = ZQGameSettings::GameSettings::GameSettingsEvents;
+
+// The default settings document shipped with the game.
+constexpr const char* DEFAULT_SETTINGS_ASSET = "Configs/GameSettings";
 
 // Prints what the services announce. It wakes with the first scene, ahead of the start-up component,
 // so it hears the events raised during start-up too.
@@ -111,11 +117,13 @@ class BootReporter final : public Engine::Component {
     CoreEvents::OnSplashScreenCompleted.Add(this, &BootReporter::OnSplashScreenCompleted);
     CoreEvents::lowPriorityOnApplicationPause.Add(this, &BootReporter::OnApplicationPauseCompleted);
     CoreEvents::lowPriorityOnApplicationQuit.Add(this, &BootReporter::OnApplicationQuitCompleted);
+    SettingsEvents::GameSettingsUpdated.Add(this, &BootReporter::OnGameSettingsUpdated);
   }
   void OnDestroy() override {
     CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
     CoreEvents::lowPriorityOnApplicationPause.Remove(this, &BootReporter::OnApplicationPauseCompleted);
     CoreEvents::lowPriorityOnApplicationQuit.Remove(this, &BootReporter::OnApplicationQuitCompleted);
+    SettingsEvents::GameSettingsUpdated.Remove(this, &BootReporter::OnGameSettingsUpdated);
   }
 
  private:
@@ -127,6 +135,7 @@ class BootReporter final : public Engine::Component {
     Report(pause ? "focus lost: pause sequence run, " + SaveOutcome() : "focus gained: resume sequence run");
   }
   void OnApplicationQuitCompleted() { Report("quit sequence run, " + SaveOutcome()); }
+  void OnGameSettingsUpdated() { Report("remote settings arrived"); }
 };
 
 // Last in the start-up order, so it wakes only once every service exists.
@@ -159,6 +168,8 @@ void BuildBootScene() {
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();
   auto* gameSettings = object->AddComponent<ZQGameSettings::Interface::GameSettingsInterface>();
+  gameSettings->m_gameSettingsScriptable =
+      std::make_shared<ZQGameSettings::Interface::GameSettingsScriptable>(DEFAULT_SETTINGS_ASSET);
   auto* rating = object->AddComponent<ZQRating::RatingInterface>();
   auto* market = object->AddComponent<ZQMarket::MarketInterface>();
   auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();
