@@ -210,6 +210,29 @@ TEST_F(SettingsTimeline, WithoutUseStatisticsNoReceivedEventIsSent) {
 
 // ---- over the real queue and the scripted HTTP client
 
+// The facade keeps its first registration: this stands in the facade for whichever back-end client
+// the test started last, so a restart can start a new one.
+class CurrentServer : public ZQCore::Services::IServer {
+ public:
+  void Initialise(IDelegate* del) override { target->Initialise(del); }
+  std::string QueueRequest(ZQServer::Server::Request request, std::string groupId,
+                           ZQServer::Server::ErrorCallback errorCallback,
+                           ZQServer::Server::ResponseCallback finishedCallback,
+                           ZQServer::Server::ResponseCallback cacheCallback, int64_t cacheTimeout,
+                           float responseTimeout) override {
+    return target->QueueRequest(std::move(request), std::move(groupId), std::move(errorCallback),
+                                std::move(finishedCallback), std::move(cacheCallback), cacheTimeout, responseTimeout);
+  }
+  void WriteOutCache(bool threaded) override { target->WriteOutCache(threaded); }
+  const ZQServer::Server::AuthDetails& GetAuthDetails() const override { return target->GetAuthDetails(); }
+  bool IsCurrentEnvironmentLive() const override { return target->IsCurrentEnvironmentLive(); }
+  int64_t GetServerAdjustedEpochTimeMills() const override { return target->GetServerAdjustedEpochTimeMills(); }
+  void DoOnApplicationPause(bool pause) override { target->DoOnApplicationPause(pause); }
+  void DoOnApplicationQuit() override { target->DoOnApplicationQuit(); }
+
+  ZQCore::Services::IServer* target = nullptr;
+};
+
 class SettingsOnQueue : public ServerTest::QueueFixture {
  protected:
   void SetUp() override {
@@ -230,14 +253,18 @@ class SettingsOnQueue : public ServerTest::QueueFixture {
     if (withPlayer) StorePlayer();
     manager.reset();
     Start();
-    if (!Umbrella::IsRegistered(Umbrella::Entry::Server)) Umbrella::InitialiseServerUmbrella(server.get(), nullptr, nullptr);
+    current.target = server.get();
+    Umbrella::InitialiseServerUmbrella(&current, nullptr, nullptr);
     manager = std::make_unique<GameSettingsManager>();
     manager->Initialise(nullptr);
   }
   void Restart() {
     server->DoOnApplicationPause(true);
+    manager.reset();
+    current.target = nullptr;
     server.reset();
     Start();
+    current.target = server.get();
     manager = std::make_unique<GameSettingsManager>();
     manager->Initialise(nullptr);
   }
@@ -257,6 +284,7 @@ class SettingsOnQueue : public ServerTest::QueueFixture {
 
   BootCount boots;
   RecordingAnalytics analytics;
+  CurrentServer current;
   std::vector<std::string> journal;
   std::unique_ptr<GameSettingsManager> manager;
 };
