@@ -30,6 +30,7 @@
 #include "engine/Rigidbody.h"
 #include "engine/Statics.h"
 #include "engine/Transform.h"
+#include "engine/detail/CapsuleBox.h"
 #include "engine/detail/Core.h"
 #include "engine/detail/Hooks.h"
 #include "engine/detail/PhysicsStep.h"
@@ -175,6 +176,71 @@ struct Pair {
   Side sides[2];
 };
 
+// Capsule against box through the engine's closed form instead of Bullet's general convex path.
+// The manifold holds the capsule first, the box second.
+class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+ public:
+  CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,
+                      const btCollisionObjectWrapper* second)
+      : btActivatingCollisionAlgorithm(info, first, second) {
+    const auto [capsule, box] = Order(first, second);
+    if (m_dispatcher->needsCollision(capsule->getCollisionObject(), box->getCollisionObject()))
+      manifold_ = m_dispatcher->getNewManifold(capsule->getCollisionObject(), box->getCollisionObject());
+  }
+  ~CapsuleBoxAlgorithm() override {
+    if (manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
+                        const btDispatcherInfo&, btManifoldResult* result) override {
+    if (!manifold_) return;
+    result->setPersistentManifold(manifold_);
+    const auto [capsule, box] = Order(first, second);
+    const auto* capsuleShape = static_cast<const btCapsuleShape*>(capsule->getCollisionShape());
+    const auto* boxShape = static_cast<const btBoxShape*>(box->getCollisionShape());
+    const btTransform& capsulePose = capsule->getWorldTransform();
+    const btTransform& boxPose = box->getWorldTransform();
+    const btVector3 core = capsulePose.getBasis().getColumn(capsuleShape->getUpAxis()) * capsuleShape->getHalfHeight();
+    const btVector3 a = boxPose.invXform(capsulePose.getOrigin() - core);
+    const btVector3 b = boxPose.invXform(capsulePose.getOrigin() + core);
+    detail::CapsuleBoxContact contacts[detail::MAX_CAPSULE_BOX_CONTACTS];
+    const int count = detail::CapsuleBoxContacts(
+        FromBt(a), FromBt(b), capsuleShape->getRadius(), FromBt(boxShape->getHalfExtentsWithMargin()),
+        manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold, contacts);
+    for (int i = 0; i < count; ++i)
+      result->addContactPoint(boxPose.getBasis() * ToBt(contacts[i].normal), boxPose * ToBt(contacts[i].onBox),
+                              contacts[i].distance);
+    result->refreshContactPoints();
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (manifold_) manifolds.push_back(manifold_);
+  }
+
+  struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* first,
+                                                   const btCollisionObjectWrapper* second) override {
+      void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
+      return new (memory) CapsuleBoxAlgorithm(info, first, second);
+    }
+  };
+
+ private:
+  static std::pair<const btCollisionObjectWrapper*, const btCollisionObjectWrapper*> Order(
+      const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second) {
+    if (first->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) return {first, second};
+    return {second, first};
+  }
+
+  btPersistentManifold* manifold_ = nullptr;
+};
+
 class Scene {
  public:
   explicit Scene(detail::Core* owner);
@@ -215,6 +281,7 @@ class Scene {
   void MarkCollider(ColliderEntry* entry);
 
   detail::Core* owner_;
+  CapsuleBoxAlgorithm::CreateFunc capsuleBox_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
@@ -269,6 +336,8 @@ Scene* Current(bool create) {
 
 Scene::Scene(detail::Core* owner) : owner_(owner) {
   world_.setGravity(btVector3(0, 0, 0));  // the engine applies gravity itself
+  dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
+  dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &capsuleBox_);
   world_.setForceUpdateAllAabbs(false);   // statics keep their bounds
   world_.getSolverInfo().m_friction = 0;
   // Every penetration is resolved by moving the bodies apart, never by giving them speed.
