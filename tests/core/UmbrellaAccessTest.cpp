@@ -719,9 +719,10 @@ TEST(SmallAccesses, ForwardWhenRegisteredAndAnswerTheirDefaultsBefore) {
   ZQLocalisation::Localisation::TextManager text;
   Umbrella::InitialiseLocalisationUmbrella(&text);
   EXPECT_EQ(Umbrella::Localisation().GetLocalisedString("Menu.Play"), "-KEY NOT FOUND-");
-  Umbrella::Localisation().SetCurrentLanguage("fr");
-  EXPECT_EQ(text.GetCurrentLanguage(), "fr");
-  EXPECT_EQ(Umbrella::Localisation().GetCurrentLanguage(), "fr");
+  Umbrella::Localisation().SetCurrentLanguage("fr");  // no French file: English
+  EXPECT_EQ(text.GetCurrentLanguage(), "en");
+  EXPECT_EQ(Umbrella::Localisation().GetCurrentLanguage(), "en");
+  EXPECT_NE(Umbrella::Localisation().GetLocalisedString("Generic.GameName"), "-KEY NOT FOUND-");
 
   // Cross-promotion, present kind.
   EXPECT_FALSE(Umbrella::CrossPromotion().TryShowCrossPromotionBootInterstitial());
