@@ -78,7 +78,7 @@ TEST_F(BootSceneTest, SwervixBootsThroughTheStartUpComponentAndQuitsKeepingItsDa
   EXPECT_EQ(LogLines(Engine::Log::Level::Error), std::vector<std::string>{});
   EXPECT_EQ(err.str(), "");
 
-  ExpectInOrder({"offline", "boot events queue started during start-up", "start-up complete", "scene Boot loaded",
+  ExpectInOrder({"offline", "popup opened: SplashScreen", "start-up complete", "scene Boot loaded",
                  "focus gained: resume sequence run", "quitting after 3 frames",
                  "focus lost: pause sequence run, save data written", "quit sequence run, save data written"});
 
