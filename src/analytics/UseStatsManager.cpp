@@ -8,6 +8,11 @@ namespace ZQCore::Stats {
 
 using SaveData::BucketUseStats;
 
+void UseStatsManager::Initialise(SaveData::SaveDataManager* saveDataManager) {
+  m_saveDataManager = saveDataManager;
+  if (m_saveDataManager) m_saveDataManager->SetInt(BucketUseStats::BOOT_COUNT, GetNumberOfBoots() + 1);
+}
+
 void UseStatsManager::RecordANewPlay() {
   if (m_saveDataManager) {
     m_saveDataManager->SetInt(BucketUseStats::TOTAL_NUMBER_OF_PLAYS, GetTotalNumberOfPlays() + 1);

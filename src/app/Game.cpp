@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
 #include "app/GameServerInterface.h"
+#include "app/SplashScreens.h"
 #include "app/SimulatedPlugins.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioInterface.h"
@@ -30,6 +32,9 @@
 #include "core/interface/CoreInputInterface.h"
 #include "core/interface/CoreUIInterface.h"
 #include "core/interface/SaveDataInterface.h"
+#include "core/loading/SplashScreenInterface.h"
+#include "core/loading/ZQLoadEvents.h"
+#include "core/loading/ZQLoadGameSettings.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpBase.h"
 #include "core/ui/QuorvoCanvas.h"
@@ -47,6 +52,7 @@
 #include "engine/ProtectedStore.h"
 #include "engine/Random.h"
 #include "engine/Scenes.h"
+#include "engine/Time.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -121,6 +127,8 @@ std::string SaveOutcome() {
 using ZQCore::Events::CoreEvents;
 using ZQServer::Events::ServerEvents;
 using SettingsEvents = ZQGameSettings::GameSettings::GameSettingsEvents;
+using ZQGameCore::LoadGame::ZQLoadEvents;
+using ZQGameCore::LoadGame::ZQLoadGameSettings;
 
 // The game's client A/B tests.
 constexpr const char* CLIENT_AB_TESTS = "Configs/ClientABTests";
@@ -141,6 +149,9 @@ class BootReporter final : public Engine::Component {
     CoreEvents::PopupShown.Add(this, &BootReporter::OnPopupShown);
     CoreEvents::PopupClosed.Add(this, &BootReporter::OnPopupClosed);
     SettingsEvents::GameSettingsUpdated.Add(this, &BootReporter::OnGameSettingsUpdated);
+    ZQLoadGameSettings::OnTimerRunOut.Add(this, &BootReporter::OnSettingsWaitRanOut);
+    ZQLoadEvents::LoadScreenClosedEvent.Add(this, &BootReporter::OnLoadScreenClosed);
+    CoreEvents::OnCanvasChanged.Add(this, &BootReporter::OnCanvasChanged);
   }
   void OnDestroy() override {
     CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
@@ -151,6 +162,9 @@ class BootReporter final : public Engine::Component {
     CoreEvents::PopupShown.Remove(this, &BootReporter::OnPopupShown);
     CoreEvents::PopupClosed.Remove(this, &BootReporter::OnPopupClosed);
     SettingsEvents::GameSettingsUpdated.Remove(this, &BootReporter::OnGameSettingsUpdated);
+    ZQLoadGameSettings::OnTimerRunOut.Remove(this, &BootReporter::OnSettingsWaitRanOut);
+    ZQLoadEvents::LoadScreenClosedEvent.Remove(this, &BootReporter::OnLoadScreenClosed);
+    CoreEvents::OnCanvasChanged.Remove(this, &BootReporter::OnCanvasChanged);
   }
 
  private:
@@ -171,6 +185,14 @@ class BootReporter final : public Engine::Component {
   void OnPopupShown(ZQCore::PopUpBase* popup) { Report("popup opened: " + popup->gameObject()->name()); }
   void OnPopupClosed(ZQCore::PopUpBase* popup) { Report("popup closed: " + popup->gameObject()->name()); }
   void OnGameSettingsUpdated() { Report("remote settings arrived"); }
+  void OnSettingsWaitRanOut() { Report("no remote settings after " + Seconds() + ": the main scene may load"); }
+  void OnLoadScreenClosed() { Report("loading screen closed after " + Seconds()); }
+  void OnCanvasChanged() { Report("scene " + Engine::Scenes::activeSceneName() + " activated: its canvas took over"); }
+  static std::string Seconds() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", Engine::Time::realtimeSinceStartup());
+    return text;
+  }
 };
 
 // The SDK's root canvas, under a parent object so that it can be kept across scene loads. Its
@@ -296,6 +318,8 @@ void BuildBootScene() {
   auto* market = object->AddComponent<ZQMarket::MarketInterface>();
   auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();
   auto* gameCore = object->AddComponent<ZQGameCore::GameCoreInterface>();
+  gameCore->m_loadingScreenTemplate = LOADING_SCREEN_TEMPLATE;
+  object->AddComponent<ZQCore::SplashScreenInterface>()->m_splashScreenTemplate = SPLASH_SCREEN_TEMPLATE;
 
   auto* bootstrap = object->AddComponent<ZQCore::Bootstrap>();
   bootstrap->m_coreUIInterface = coreUI;
@@ -396,6 +420,9 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
 
 void RegisterScenes() {
   Engine::Scenes::Register("Boot", &BuildBootScene);
+  RegisterSplashTemplates();
+  // Stand-in: the game's own main scene keeps this canvas.
+  Engine::Scenes::Register(MAIN_SCENE, &BuildMainSceneCanvas);
 }
 
 void InstallStopSignals(std::atomic<bool>& flag) {

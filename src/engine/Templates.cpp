@@ -34,6 +34,11 @@ void detail::ThrowRoot(std::string_view path) {
 
 bool Has(std::string_view path) { return TemplateRegistry().Find(path) != nullptr; }
 
+std::string RootTypeName(std::string_view path) {
+  const auto* entry = TemplateRegistry().Find(path);
+  return entry ? entry->value.rootType : std::string();
+}
+
 GameObject* Instantiate(std::string_view path, Transform* parent) {
   auto* core = Engine::detail::CurrentCore();
   if (!core) {

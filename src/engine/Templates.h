@@ -31,6 +31,8 @@ void Register(std::string path, Builder builder) {
 }
 
 bool Has(std::string_view path);  // exact path first, then case-insensitive
+// The declared root type's full dotted name (Engine::TypeName); empty for an unknown path.
+std::string RootTypeName(std::string_view path);
 
 // Null (logged) for an unknown path or a builder that fails.
 GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);

@@ -103,7 +103,7 @@ TEST_F(BootSceneTest, SwervixBootsThroughTheStartUpComponentAndQuitsKeepingItsDa
   EXPECT_EQ(LogLines(Engine::Log::Level::Error), std::vector<std::string>{});
   EXPECT_EQ(err.str(), "");
 
-  ExpectInOrder({"offline", "boot events queue started during start-up", "start-up complete", "scene Boot loaded",
+  ExpectInOrder({"offline", "popup opened: SplashScreen", "start-up complete", "scene Boot loaded",
                  "focus gained: resume sequence run", "quitting after 3 frames",
                  "focus lost: pause sequence run, save data written", "quit sequence run, save data written"});
 
@@ -176,3 +176,19 @@ TEST_F(BootSceneTest, AFailedSaveIsNamedAndEndsTheGameWithAnError) {
 }
 
 }  // namespace
+
+// Offline, the splash waits for the remote settings as long as the boot asks: 2.5 s on the first
+// run, the default 1 s on the next one on the same data folder; then the main scene takes over and
+// the boot events queue starts.
+TEST_F(BootSceneTest, OfflineTheSplashWaitsByBootThenLoadsTheMainScene) {
+  options.frames = 300;
+  for (const char* waited : {"no remote settings after 2.5", "no remote settings after 1.0"}) {
+    out.str("");
+    // The first run's world reset the creators and the cache path with its statics.
+    Swervix::App::RegisterServiceCreators();
+    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
+    ASSERT_EQ(Run(), 0) << out.str() << err.str();
+    ExpectInOrder({"popup opened: SplashScreen", waited, "scene MainScene activated", "loading screen closed",
+                   "splash completed: boot events queue started", "quitting after 300 frames"});
+  }
+}

@@ -1021,8 +1021,9 @@ TEST_F(BootstrapTest, QuitRunsTheQuitSequenceInOrder) {
   world_.Quit();
 
   EXPECT_EQ(journal_.Since(mark), (std::vector<std::string>{
+                                      // Network time stops here; the input controller's
+                                      // end-of-frame routine keeps a routine live.
                                       "Analytics.AppSuspendHasBegun(true)",
-                                      "[-routines]",  // network time has stopped
                                       "high quit",
                                       "[+bucket written, +prefs flushed]",
                                       "Analytics.DoOnApplicationQuit",

@@ -46,6 +46,8 @@ class BootCount : public ZQCore::Services::IUseStatsManager {
   void DoOnApplicationPause(bool) override {}
   void DoOnApplicationPauseCompleted(bool) override {}
   int GetNumberOfBoots() const override { return 7; }
+  int GetTotalNumberOfPlays() const override { return 0; }
+  int GetNumberOfSessions() const override { return 0; }
 };
 
 class RecordingAnalytics : public ZQAnalytics::Analytics::AnalyticsManager {

@@ -1,5 +1,6 @@
 #pragma once
-// The load gate: keeps track of the participants still busy loading. No loading screen is shown yet.
+// The load gate: a loading screen on the root canvas while any participant is still busy. The
+// screen carries the settings wait, its first participant. Main thread.
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -15,18 +16,24 @@ class ZQLoadManager {
  public:
   virtual ~ZQLoadManager() = default;
 
+  // Without the interface, its loading-screen template or the canvas there is no screen, but
+  // participants are still counted.
   void Initialise(GameCoreInterface* gameCoreInterface, Engine::GameObject* quorvoCanvas);
 
   // A participant is known by its address; one already registered is not added twice.
   virtual void AddObject(const void* object);
+  // Then, whenever no participant is left (also when this one was unknown), the screen goes and
+  // the screen-closed event is raised.
   virtual void UnregisterObject(const void* object);
 
- private:
+  Engine::GameObject* LoadScreen() const { return m_loadScreen.Get(); }
   bool IsRegistered(const void* object) const;
 
+ private:
+  void CheckAllDone();
+
   std::vector<const void*> m_objectsRegistered;
-  GameCoreInterface* m_gameCoreInterface = nullptr;
-  Engine::Ref<Engine::GameObject> m_canvas;
+  Engine::Ref<Engine::GameObject> m_loadScreen;
 };
 
 }  // namespace ZQGameCore::LoadGame

@@ -14,8 +14,9 @@ class NetworkSettingsManager {
 
   NetworkSettings* Settings() const { return m_settings.get(); }
   bool IsInAirplaneMode() const { return m_settings && m_settings->IsAirplaneMode(); }
-  // True when play may start. The remote rule that can demand a connection is not read yet, so the
-  // popup never shows and play may always start.
+  // True when play may start: online, or offline where the settings' force-connection rule does not
+  // apply yet. Otherwise shows the no-connection popup, which calls back when it closes, and answers
+  // false.
   bool CheckCanPlay(std::function<void()> closeCallback);
 
  private:
