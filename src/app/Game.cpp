@@ -18,6 +18,7 @@
 #include "ads/AdsInterface.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
+#include "app/AnalyticsLog.h"
 #include "app/GameServerInterface.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioInterface.h"
@@ -30,6 +31,7 @@
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/GameObject.h"
+#include "engine/Identifiers.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/ProtectedStore.h"
@@ -306,6 +308,8 @@ int RunGame(const Options& options, const RunContext& context) {
   {
     Engine::World world(worldOptions);
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
+    Engine::Identifiers::SeedFromSystem();
+    if (options.analyticsLog) SetAnalyticsLog(context.out);
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
     if (options.online && !ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend)) {

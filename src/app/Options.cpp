@@ -27,6 +27,7 @@ const char* Usage() {
          "  --ntp HOST[:PORT]   network-time server (with --online); [IPv6]:PORT with a port\n"
          "  --backend URL       back-end base address (with --online): https://, or http:// to\n"
          "                      this machine only (localhost, 127.0.0.0/8, ::1)\n"
+         "  --analytics-log     print each analytics event: its name and parameters as JSON\n"
          "  --help              show this text\n";
 }
 
@@ -48,6 +49,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.help = true;
     } else if (arg == "--fixed-clock") {
       o.fixedClock = true;
+    } else if (arg == "--analytics-log") {
+      o.analyticsLog = true;
     } else if (arg == "--online") {
       o.online = true;
     } else if (arg == "--frames") {

@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
+#include "engine/Identifiers.h"
 #include "engine/Random.h"
 
 namespace Engine::Testing {
@@ -32,6 +33,7 @@ World::World(Options options) {
   Application::SetPersistentDataPath(dataPath_);
   Application::SetTemporaryCachePath(cachePath_);
   Random::InitState(options.seed);
+  Identifiers::Seed(static_cast<uint64_t>(options.seed));
   DeviceClock::UseManual(options.deviceUtcMilliseconds, options.localUtcOffsetSeconds);
 
   WorldOptions worldOptions;
