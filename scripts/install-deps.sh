@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libcurl4-openssl-dev
   nlohmann-json3-dev rapidjson-dev libcpp-httplib-dev
+  libbullet-dev
   clang gzip
 )
 

@@ -20,6 +20,7 @@
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
 #include "app/GameServerInterface.h"
+#include "app/SimulatedPlugins.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioInterface.h"
 #include "core/events/CoreEvents.h"
@@ -30,6 +31,7 @@
 #include "economy/MarketInterface.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
+#include "engine/DeviceClock.h"
 #include "engine/GameObject.h"
 #include "engine/Identifiers.h"
 #include "engine/Log.h"
@@ -42,7 +44,10 @@
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
 #include "settings/GameSettingsInterface.h"
+#include "server/Player.h"
 #include "server/Server.h"
+#include "server/ServerEvents.h"
+#include "settings/ClientABTestScriptable.h"
 #include "xpromo/CrossPromotionInterface.h"
 
 namespace Swervix::App {
@@ -103,6 +108,10 @@ std::string SaveOutcome() {
 }
 
 using ZQCore::Events::CoreEvents;
+using ZQServer::Events::ServerEvents;
+
+// The game's client A/B tests.
+constexpr const char* CLIENT_AB_TESTS = "Configs/ClientABTests";
 
 // Prints what the services announce. It wakes with the first scene, ahead of the start-up component,
 // so it hears the events raised during start-up too.
@@ -113,11 +122,15 @@ class BootReporter final : public Engine::Component {
     CoreEvents::OnSplashScreenCompleted.Add(this, &BootReporter::OnSplashScreenCompleted);
     CoreEvents::lowPriorityOnApplicationPause.Add(this, &BootReporter::OnApplicationPauseCompleted);
     CoreEvents::lowPriorityOnApplicationQuit.Add(this, &BootReporter::OnApplicationQuitCompleted);
+    ServerEvents::NewPlayer.Add(this, &BootReporter::OnNewPlayer);
+    ServerEvents::GotPlayer.Add(this, &BootReporter::OnGotPlayer);
   }
   void OnDestroy() override {
     CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
     CoreEvents::lowPriorityOnApplicationPause.Remove(this, &BootReporter::OnApplicationPauseCompleted);
     CoreEvents::lowPriorityOnApplicationQuit.Remove(this, &BootReporter::OnApplicationQuitCompleted);
+    ServerEvents::NewPlayer.Remove(this, &BootReporter::OnNewPlayer);
+    ServerEvents::GotPlayer.Remove(this, &BootReporter::OnGotPlayer);
   }
 
  private:
@@ -129,6 +142,12 @@ class BootReporter final : public Engine::Component {
     Report(pause ? "focus lost: pause sequence run, " + SaveOutcome() : "focus gained: resume sequence run");
   }
   void OnApplicationQuitCompleted() { Report("quit sequence run, " + SaveOutcome()); }
+  void OnNewPlayer(const std::shared_ptr<ZQServer::Requests::Player>& player) {
+    Report("player created " + player->objectID);
+  }
+  void OnGotPlayer(const std::shared_ptr<ZQServer::Requests::Player>& player) {
+    Report("player fetched " + player->objectID);
+  }
 };
 
 // Last in the start-up order, so it wakes only once every service exists.
@@ -156,6 +175,7 @@ void BuildBootScene() {
   auto* coreUI = object->AddComponent<ZQCore::Interface::CoreUIInterface>();
   auto* input = object->AddComponent<ZQCore::Interface::CoreInputInterface>();
   auto* server = object->AddComponent<GameServerInterface>();
+  server->m_clientAB = ZQGameSettings::Interface::ClientABTestScriptable::Load(CLIENT_AB_TESTS);
   auto* saveData = object->AddComponent<GameSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
@@ -308,6 +328,10 @@ int RunGame(const Options& options, const RunContext& context) {
   {
     Engine::World world(worldOptions);
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
+    // Generators made without a seed draw theirs from here: a seeded run repeats, others differ.
+    Engine::RandomGenerator::SetSeedSource(
+        options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));
+    InstallSimulatedPlugins(SimulatedLocale::FromEnvironment());
     Engine::Identifiers::SeedFromSystem();
     if (options.analyticsLog) SetAnalyticsLog(context.out);
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());

@@ -223,7 +223,7 @@ void Bootstrap::StartCoreServices() {
     Utils::AppDelegateLoudspeaker::ReceivedMemoryWarning.Add(this, &Bootstrap::HandleRecievedMemoryWarning);
   }
 
-  if (Engine::GameObject* deviceObject = CreateSiblingObject("DeviceSettingsManager")) {
+  if (Engine::GameObject* deviceObject = CreateSiblingObject(Utils::DeviceSettingsManager::OBJECT_NAME)) {
     m_deviceSettingsManager = deviceObject->AddComponent<Utils::DeviceSettingsManager>();
   }
 

@@ -138,6 +138,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   GameObject* before = gameObject()->parent();
   core->SetParent(gameObject(), parent ? parent->gameObject() : nullptr);
   if (gameObject()->parent() == before) return;
+  Moved();  // a new chain, and perhaps a new body
   if (worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
@@ -240,6 +241,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(Quaternion value) {
   const Transform* up = parent();
   localRotation_ = up ? up->rotation().Inverse() * value : value;
+  Moved();
 }
 
 Vector3 Transform::lossyScale() const {

@@ -9,6 +9,13 @@
 namespace Engine {
 
 class RectTransform;
+class Transform;
+
+namespace detail {
+// Set while the physics model has colliders or bodies: then a Transform tells it when it moves.
+extern bool g_watchTransforms;
+void TransformMoved(Transform* transform);
+}  // namespace detail
 
 class Transform final : public Component {
  public:
@@ -37,11 +44,18 @@ class Transform final : public Component {
     } else {
       localPosition_ = value;
     }
+    Moved();
   }
   Quaternion localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion value) { localRotation_ = value; }
+  void SetLocalRotation(Quaternion value) {
+    localRotation_ = value;
+    Moved();
+  }
   Vector3 localScale() const { return rect_ ? DrivenLocalScale() : localScale_; }
-  void SetLocalScale(Vector3 value) { localScale_ = value; }
+  void SetLocalScale(Vector3 value) {
+    localScale_ = value;
+    Moved();
+  }
   RectTransform* rectTransform() const { return rect_; }
 
   Vector3 position() const;
@@ -58,6 +72,9 @@ class Transform final : public Component {
   Vector3 DrivenLocalPosition() const;
   void SetDrivenLocalPosition(Vector3 value);
   Vector3 DrivenLocalScale() const;
+  void Moved() {
+    if (detail::g_watchTransforms) detail::TransformMoved(this);
+  }
 
   RectTransform* rect_ = nullptr;  // set once, by the object's RectTransform
   Vector3 localPosition_;

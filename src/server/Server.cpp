@@ -16,6 +16,7 @@
 #include "engine/Statics.h"
 #include "engine/Url.h"
 #include "server/PathSegment.h"
+#include "server/PlayersRequest.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/ServerCache.h"
 #include "server/ServerObjectFactory.h"
@@ -157,7 +158,10 @@ void Server::Initialise(IDelegate* del) {
 
   m_objectTypesToKeepInCache = {"base_inventory", "bank"};
   InitialiseCache();
-  // The new-player hook is SaveNewPlayerCreatedAuthDetails, called by the player requests.
+  Requests::PlayersRequest::SetNewUserCreatedServerCallback(
+      [this, life = std::weak_ptr<int>(m_life)](const std::shared_ptr<ResponseObjectHandler>& reply) {
+        if (!life.expired() && reply) SaveNewPlayerCreatedAuthDetails(*reply);
+      });
 }
 
 void Server::RegisterServerObjects(IDelegate* del) {

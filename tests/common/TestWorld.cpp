@@ -33,6 +33,7 @@ World::World(Options options) {
   Application::SetPersistentDataPath(dataPath_);
   Application::SetTemporaryCachePath(cachePath_);
   Random::InitState(options.seed);
+  RandomGenerator::SetSeedSource(static_cast<uint32_t>(options.seed));
   Identifiers::Seed(static_cast<uint64_t>(options.seed));
   DeviceClock::UseManual(options.deviceUtcMilliseconds, options.localUtcOffsetSeconds);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ScriptedRandom.h"
 #include "common/TestWorld.h"
 #include "core/utils/ListExtensions.h"
 #include "core/utils/TransformExtensions.h"
@@ -53,6 +54,23 @@ TEST(ListExtensions, ShortListsAreLeftAloneWithoutDrawing) {
   ListExtensions::Shuffle(one);
   EXPECT_EQ(one, std::vector<std::string>{"a"});
   EXPECT_EQ(Engine::Random::NextUInt(), expected);
+}
+
+// The track generator depends on this exact order of draws.
+TEST(ListExtensions, ShuffleDrawsEachBoundOnceFromTheTopDown) {
+  World world;
+  Engine::Random::InitState(3);
+  const uint32_t resumed = Engine::Random::NextUInt();
+  Engine::Random::InitState(3);
+  std::vector<std::string> list{"e0", "e1", "e2", "e3", "e4"};
+  {
+    Engine::Testing::ScriptedRandom script([](const Engine::Testing::RandomDraw&) { return 0.0; });
+    ListExtensions::Shuffle(list);
+    EXPECT_EQ(script.integerBounds(), (std::vector<int>{5, 4, 3, 2}));
+    for (const auto& draw : script.draws()) EXPECT_EQ(draw.min, 0);
+  }
+  EXPECT_EQ(list, (std::vector<std::string>{"e1", "e2", "e3", "e4", "e0"}));
+  EXPECT_EQ(Engine::Random::NextUInt(), resumed);
 }
 
 TEST(ListExtensions, DestroyAllAndClearSkipsObjectsAlreadyGone) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 #include <vector>
 
+#include "common/ScriptedRandom.h"
+#include "common/TestWorld.h"
 #include "engine/Random.h"
 #include "engine/Statics.h"
 
@@ -95,6 +98,85 @@ TEST_F(RandomTest, FloatDrawsStayWithinInclusiveBounds) {
   }
   EXPECT_NEAR(sum / 20000, 0.5, 0.01);
   EXPECT_EQ(Random::Range(3.0f, 3.0f), 3.0f);
+}
+
+// ---- generator instances ----
+
+TEST_F(RandomTest, InstancesDrawTheSharedSequenceAndLeaveTheSharedGeneratorAlone) {
+  Random::InitState(42);
+  const auto shared = Draw(4);
+  Random::InitState(5);
+  const uint32_t sharedNext = Random::NextUInt();
+  Random::InitState(5);
+
+  Engine::RandomGenerator a(42), b(42);
+  std::vector<uint32_t> fromA, fromB;
+  for (int i = 0; i < 4; ++i) fromA.push_back(a.NextUInt());
+  for (int i = 0; i < 4; ++i) fromB.push_back(b.NextUInt());
+  EXPECT_EQ(fromA, shared);
+  EXPECT_EQ(fromB, shared);
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(a.Range(0, 1000), b.Range(0, 1000));
+    ASSERT_EQ(a.Range(-1.0f, 1.0f), b.Range(-1.0f, 1.0f));
+    const double u = a.NextDouble();
+    ASSERT_EQ(u, b.NextDouble());
+    ASSERT_GE(u, 0.0);
+    ASSERT_LT(u, 1.0);
+  }
+  EXPECT_EQ(Random::NextUInt(), sharedNext);
+}
+
+TEST_F(RandomTest, UnseededInstancesDifferAndRepeatInTheNextWorldWithTheSameSeed) {
+  auto run = [](int seed) {
+    Engine::Testing::World world({.seed = seed});
+    Engine::RandomGenerator first, second;
+    return std::pair{first.NextUInt(), second.NextUInt()};
+  };
+  const auto once = run(1);
+  EXPECT_NE(once.first, once.second);
+  EXPECT_EQ(run(1), once);
+  EXPECT_NE(run(2), once);
+}
+
+// ---- scripted draws ----
+
+TEST_F(RandomTest, ScriptedDrawsAnswerInOrderRecordEachAndThenTheSeededStreamResumes) {
+  using Engine::Testing::RandomDraw;
+  Random::InitState(11);
+  const auto seeded = Draw(3);
+  Random::InitState(11);
+  Random::NextUInt();
+  {
+    Engine::Testing::ScriptedRandom script({3, 0.25, 0.5, 7});
+    EXPECT_EQ(Random::Range(0, 10), 3);
+    EXPECT_EQ(Random::Range(5, 5), 5) << "an empty range draws nothing";
+    EXPECT_EQ(Random::Range(1.0f, 2.0f), 0.25f) << "answered as scripted, bounds or not";
+    EXPECT_EQ(Random::value(), 0.5f);
+    EXPECT_EQ(Random::NextUInt(), 7u);
+    const std::vector<std::tuple<RandomDraw::Kind, double, double, double>> expected{
+        {RandomDraw::Kind::Integer, 0, 10, 3},
+        {RandomDraw::Kind::Float, 1, 2, 0.25},
+        {RandomDraw::Kind::Value, 0, 1, 0.5},
+        {RandomDraw::Kind::Raw, 0, 4294967296.0, 7},
+    };
+    ASSERT_EQ(script.draws().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const RandomDraw& d = script.draws()[i];
+      EXPECT_EQ(std::tuple(d.kind, d.min, d.max, d.answer), expected[i]) << i;
+    }
+  }
+  EXPECT_EQ(Random::NextUInt(), seeded[1]);
+  EXPECT_EQ(Random::NextUInt(), seeded[2]);
+}
+
+TEST_F(RandomTest, AnExhaustedScriptIsLoggedAndFallsBackToTheSeededStream) {
+  Engine::Testing::World world;
+  Random::InitState(4);
+  const uint32_t seeded = Random::NextUInt();
+  Random::InitState(4);
+  Engine::Testing::ScriptedRandom script(std::vector<double>{});
+  EXPECT_EQ(Random::NextUInt(), seeded);
+  world.ExpectLog(Engine::Log::Level::Error, "script ran out");
 }
 
 }  // namespace
