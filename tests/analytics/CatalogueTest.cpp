@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "analytics/AdSchemas.h"
+#include "analytics/AdvertisingIDSchema.h"
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/EconomySchemas.h"
 #include "analytics/GameSchemas.h"
+#include "analytics/PlayerCreatedSchema.h"
 #include "analytics/SessionSchemas.h"
 #include "core/savedata/Buckets.h"
 #include "core/umbrella/CoreAccess.h"
+#include "engine/Application.h"
 #include "settings/AnalyticsSettingsRecords.h"
 
 namespace {
@@ -240,6 +243,8 @@ TEST_F(CatalogueTest, EveryClassSetsItsNameAndExactlyItsParameters) {
         {"game_currency_adjustment", int64_t{1}},
         {"game_currency_balance", int64_t{2}},
         {"game_currency_context", "buy"}}},
+      {"advertising id", Make<AdvertisingIDSchema>(std::string("0123456789ABCDEF0123456789ABCDEF")), "hashed_ad_id",
+       {{"game_advertiser_id", "0123456789ABCDEF0123456789ABCDEF"}}},
       {"game item", Make<GameItemSchema>(std::string("car_red"), 1, std::string("product")), "game_item",
        {{"game_item_context", "product"}, {"game_item_type", "car_red"}, {"game_item_value", 1}}},
       {"game loaded", Make<GameLoadedSchema>(3, true), "game_loaded",
@@ -359,6 +364,45 @@ TEST_F(CatalogueTest, ASessionStartCarriesTheDeviceMeasurementsOnlyWithTheLowEnd
           {"game_device_available_ram", 512}}});
   Check({"an end reads none of them", Make<SessionSchema>(SessionSchema::State::ENDED), "app_session",
          {{"app_action_context", "ENDED"}, {"app_play_time", int64_t{61000}}, {"app_ad_time", int64_t{30000}}}});
+}
+
+TEST_F(CatalogueTest, APlayerCreatedDescribesTheDeviceAndItsScreen) {
+  using Engine::Application;
+  Application::SetDeviceModel("Pixel 7");
+  Application::SetOperatingSystem("Android OS 14 / API-34");
+  Application::SetProcessorType("ARM64");
+  Application::SetSystemMemorySize(7680);
+  Application::SetScreenSize(1080, 1920);
+  Application::SetDpi(400);
+  Check({"a phone", Make<PlayerCreatedSchema>(std::string("GB"), std::optional<std::vector<std::string>>(), true),
+         "player_created",
+         {{"game_device_platform", "android"},
+          {"game_device_model", "Pixel 7"},
+          {"game_device_os", "Android OS 14 / API-34"},
+          {"game_device_screen_dpi", 400.0f},
+          {"game_device_screen_height", 1920},
+          {"game_device_screen_width", 1080},
+          {"game_device_system_memory", 7680},
+          {"game_device_processor_type", "ARM64"},
+          {"game_reinstall", true},
+          {"game_device_country", "GB"},
+          {"game_device_screen_size", 5.5072679f},
+          {"game_device_type", "MOBILE"}}});
+
+  struct Screen {
+    int width, height;
+    float dpi, size;
+    const char* type;
+  };
+  for (const Screen& screen : {Screen{810, 1080, 200, 6.75f, "MOBILE"}, Screen{1600, 2560, 300, 10.062913f, "TABLET"},
+                               Screen{1080, 1920, 0, 0.0f, "MOBILE"}}) {
+    Application::SetScreenSize(screen.width, screen.height);
+    Application::SetDpi(screen.dpi);
+    const Table table = PlayerCreatedSchema("", std::nullopt, false).GetDataHastable();
+    EXPECT_FLOAT_EQ(*AnalyticsTest::At(table, "game_device_screen_size").AsFloat(), screen.size) << screen.dpi;
+    EXPECT_EQ(AnalyticsTest::At(table, "game_device_type"), Value(screen.type)) << screen.size;
+    EXPECT_FALSE(table.Contains("game_device_country")) << "an empty country code is left out";
+  }
 }
 
 TEST(CatalogueEnumerations, HaveTheirValues) {
