@@ -27,15 +27,21 @@
 #include "core/interface/CoreInputInterface.h"
 #include "core/interface/CoreUIInterface.h"
 #include "core/interface/SaveDataInterface.h"
+#include "core/ui/DefaultTemplates.h"
+#include "core/ui/PopUpBase.h"
+#include "core/ui/QuorvoCanvas.h"
 #include "core/utils/NTPServerTimeManager.h"
+#include "core/webresources/ContentDelivery.h"
 #include "economy/MarketInterface.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/DeviceClock.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Identifiers.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/RectTransform.h"
 #include "engine/ProtectedStore.h"
 #include "engine/Random.h"
 #include "engine/Scenes.h"
@@ -45,6 +51,7 @@
 #include "frontend/GameCoreInterface.h"
 #include "settings/GameSettingsInterface.h"
 #include "server/Player.h"
+#include "server/PopupForceUpgrade.h"
 #include "server/Server.h"
 #include "server/ServerEvents.h"
 #include "settings/ClientABTestScriptable.h"
@@ -124,6 +131,8 @@ class BootReporter final : public Engine::Component {
     CoreEvents::lowPriorityOnApplicationQuit.Add(this, &BootReporter::OnApplicationQuitCompleted);
     ServerEvents::NewPlayer.Add(this, &BootReporter::OnNewPlayer);
     ServerEvents::GotPlayer.Add(this, &BootReporter::OnGotPlayer);
+    CoreEvents::PopupShown.Add(this, &BootReporter::OnPopupShown);
+    CoreEvents::PopupClosed.Add(this, &BootReporter::OnPopupClosed);
   }
   void OnDestroy() override {
     CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
@@ -131,6 +140,8 @@ class BootReporter final : public Engine::Component {
     CoreEvents::lowPriorityOnApplicationQuit.Remove(this, &BootReporter::OnApplicationQuitCompleted);
     ServerEvents::NewPlayer.Remove(this, &BootReporter::OnNewPlayer);
     ServerEvents::GotPlayer.Remove(this, &BootReporter::OnGotPlayer);
+    CoreEvents::PopupShown.Remove(this, &BootReporter::OnPopupShown);
+    CoreEvents::PopupClosed.Remove(this, &BootReporter::OnPopupClosed);
   }
 
  private:
@@ -148,7 +159,34 @@ class BootReporter final : public Engine::Component {
   void OnGotPlayer(const std::shared_ptr<ZQServer::Requests::Player>& player) {
     Report("player fetched " + player->objectID);
   }
+  void OnPopupShown(ZQCore::PopUpBase* popup) { Report("popup opened: " + popup->gameObject()->name()); }
+  void OnPopupClosed(ZQCore::PopUpBase* popup) { Report("popup closed: " + popup->gameObject()->name()); }
 };
+
+// The SDK's root canvas, under a parent object so that it can be kept across scene loads. Its
+// safe-area canvas keeps the game's screens clear of notches; popups cover the whole screen.
+Engine::GameObject* BuildRootCanvas() {
+  Engine::GameObject* root = Engine::GameObject::Create("UI");
+  Engine::GameObject* object = Engine::GameObject::Create("Canvas");
+  object->transform()->SetParent(root->transform(), false);
+  object->AddComponent<Engine::Canvas>();
+  auto* scaler = object->AddComponent<Engine::CanvasScaler>();
+  scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({1080, 1920});
+  scaler->SetMatchWidthOrHeight(0.5f);
+  object->AddComponent<Engine::GraphicRaycaster>();
+
+  Engine::GameObject* safeArea = Engine::GameObject::Create("SafeArea");
+  safeArea->transform()->SetParent(object->transform(), false);
+  auto* safeAreaCanvas = safeArea->AddComponent<Engine::Canvas>();
+  Engine::RectTransform* rect = safeArea->AddComponent<Engine::RectTransform>();
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SetSizeDelta({0, 0});
+
+  auto* quorvo = object->AddComponent<ZQCore::QuorvoCanvas>();
+  quorvo->m_canvas = safeAreaCanvas;
+  return object;
+}
 
 // Last in the start-up order, so it wakes only once every service exists.
 class StartUpCompleteReporter final : public Engine::Component {
@@ -173,9 +211,13 @@ void BuildBootScene() {
 
   Engine::GameObject* object = Engine::GameObject::Create("Bootstrap");
   auto* coreUI = object->AddComponent<ZQCore::Interface::CoreUIInterface>();
+  coreUI->m_canvas = BuildRootCanvas();
+  coreUI->m_infoPopUpTemplate = ZQCore::DefaultTemplates::INFO_POPUP;
+  coreUI->m_forceConnectionPopUpTemplate = ZQCore::DefaultTemplates::FORCE_CONNECTION_POPUP;
   auto* input = object->AddComponent<ZQCore::Interface::CoreInputInterface>();
   auto* server = object->AddComponent<GameServerInterface>();
   server->m_clientAB = ZQGameSettings::Interface::ClientABTestScriptable::Load(CLIENT_AB_TESTS);
+  server->m_forceUpgradePopUpTemplate = ZQServer::UI::PopupForceUpgrade::POPUP_PATH;
   auto* saveData = object->AddComponent<GameSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
@@ -338,6 +380,10 @@ int RunGame(const Options& options, const RunContext& context) {
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
     if (options.online && !ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend)) {
       Fail(context, "the back-end address is refused: " + options.backend);
+      exitCode = 1;
+    }
+    if (options.online && !ZQCore::WebResources::ContentDelivery::SetBaseAddress(options.cdn)) {
+      Fail(context, "the content-delivery address is refused: " + options.cdn);
       exitCode = 1;
     }
     if (options.online && options.ntp) {

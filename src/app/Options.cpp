@@ -27,6 +27,8 @@ const char* Usage() {
          "  --ntp HOST[:PORT]   network-time server (with --online); [IPv6]:PORT with a port\n"
          "  --backend URL       back-end base address (with --online): https://, or http:// to\n"
          "                      this machine only (localhost, 127.0.0.0/8, ::1)\n"
+         "  --cdn URL           content-delivery base address for downloaded resources (with\n"
+         "                      --online), the same rule as --backend; none by default\n"
          "  --analytics-log     print each analytics event: its name and parameters as JSON\n"
          "  --help              show this text\n";
 }
@@ -92,6 +94,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
       }
       o.backend = std::string(v);
+    } else if (arg == "--cdn") {
+      if (!value(v)) return result;
+      const auto address = Engine::Url::ParseServiceAddress(v);
+      if (!address.value) {
+        result.error = "--cdn " + address.error;
+        return result;
+      }
+      o.cdn = std::string(v);
     } else {
       result.error = "unknown option '" + std::string(arg) + "'";
       return result;

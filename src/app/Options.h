@@ -19,6 +19,7 @@ struct Options {
   bool online = false;            // without it nothing leaves the machine
   std::optional<NtpHost> ntp;     // only honoured with --online
   std::string backend;            // only honoured with --online
+  std::string cdn;                // content-delivery base address; only honoured with --online
   bool analyticsLog = false;      // print each analytics event
   bool help = false;
 };

@@ -246,7 +246,7 @@ void Bootstrap::StartCoreServices() {
   m_idfaManager->Initialise(m_coreUIInterface.Get(), m_deviceSettingsManager.Get(), m_eventsQueue);
 
   m_webResourcesManager = KeepForProcess(std::make_unique<WebResources::WebResourcesManager>());
-  m_webResourcesManager->LoadListFromDisk();
+  m_webResourcesManager->Initialise();
 
   m_localPushNotificationManager = KeepForProcess(std::make_unique<Utils::LocalPushNotificationManager>(m_eventsQueue));
 

@@ -17,6 +17,7 @@
 #include "engine/Url.h"
 #include "server/PathSegment.h"
 #include "server/PlayersRequest.h"
+#include "server/PopupForceUpgrade.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/ServerCache.h"
 #include "server/ServerObjectFactory.h"
@@ -511,7 +512,7 @@ bool Server::CheckServerKnownErrors(const Item& item, const Engine::Http::Respon
     case VERSION_ERROR: {
       PauseQueue();
       const std::string popup = m_delegate ? m_delegate->GetForceUpgradePopUp() : std::string();
-      if (!popup.empty()) m_forceUpgradeShowRequests.push_back(popup);
+      if (!popup.empty()) ZQCore::PopUpBase::ShowPopup<ZQServer::UI::PopupForceUpgrade>(popup, nullptr);
       return true;
     }
     case MAINTENANCE_ERROR:
