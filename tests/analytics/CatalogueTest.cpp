@@ -14,6 +14,7 @@
 #include "analytics/EconomySchemas.h"
 #include "analytics/GameSchemas.h"
 #include "analytics/PlayerCreatedSchema.h"
+#include "analytics/PlayerPopupSchema.h"
 #include "analytics/SessionSchemas.h"
 #include "core/savedata/Buckets.h"
 #include "core/umbrella/CoreAccess.h"
@@ -202,6 +203,24 @@ TEST_F(CatalogueTest, EveryClassSetsItsNameAndExactlyItsParameters) {
         {"app_ad_load_time", int64_t{-1}},
         {"app_ad_segment_name", "seg"},
         {"app_ad_lifetime_revenue", 2.0}}},
+      {"popup",
+       [] {
+         auto popup = std::make_unique<PlayerPopupSchema>("Settings");
+         EXPECT_FALSE(popup->HasSetCloseType());
+         popup->SetCloseType("");
+         EXPECT_FALSE(popup->HasSetCloseType()) << "an empty close type is none";
+         popup->SetCloseType("Close");
+         EXPECT_TRUE(popup->HasSetCloseType());
+         popup->SetValue(2);
+         popup->SetAppActionID("id-1");
+         EXPECT_EQ(popup->GetUniqueKeyForJoin(), "Settings");
+         return std::unique_ptr<BaseSchema>(std::move(popup));
+       },
+       "player_popup",
+       {{"app_action_type", "Settings"},
+        {"app_action_context", "Close"},
+        {"app_action_value", 2},
+        {"app_action_id", "id-1"}}},
       {"reward offered twice",
        [] {
          auto offered = std::make_unique<RewardAdOfferedSchema>();

@@ -10,6 +10,7 @@
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/AnalyticsManager.h"
 #include "analytics/GameSchemas.h"
+#include "analytics/PlayerPopupSchema.h"
 #include "analytics/SessionSchemas.h"
 #include "core/utils/NTPServerTimeManager.h"
 #include "core/utils/TimeUtils.h"
@@ -142,9 +143,14 @@ TEST_F(SchemaTest, OpenEventsOfOneKeyShareAJoinIdUntilTheNextNewInstance) {
 }
 
 TEST_F(SchemaTest, EventsWithoutAJoinKeyOrThatNeedNoneCarryNoJoinId) {
-  TypedEvent untyped;
+  ZQAnalytics::Analytics::PlayerPopupSchema untyped;
+  EXPECT_EQ(untyped.GetUniqueKeyForJoin(), std::nullopt);
   untyped.SetAsNewInstance();
   EXPECT_FALSE(untyped.GetDataHastable().Contains("event_join_id"));
+  untyped.SetPopupType("Shop");
+  ZQAnalytics::Analytics::PlayerPopupSchema("Shop").SetAsNewInstance();
+  EXPECT_EQ(AnalyticsTest::At(untyped.GetDataHastable(), "event_join_id"), Value(*OpenSchema::JointKey("Shop")))
+      << "typed later: it joins its type's group";
 
   RewardAdOfferedSchema offered;
   offered.SetAsNewInstance();
