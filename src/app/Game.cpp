@@ -49,9 +49,11 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
+#include "settings/GameSettingsEvents.h"
 #include "settings/GameSettingsInterface.h"
 #include "server/Player.h"
 #include "server/PopupForceUpgrade.h"
+#include "settings/GameSettingsScriptable.h"
 #include "server/Server.h"
 #include "server/ServerEvents.h"
 #include "settings/ClientABTestScriptable.h"
@@ -116,9 +118,12 @@ std::string SaveOutcome() {
 
 using ZQCore::Events::CoreEvents;
 using ZQServer::Events::ServerEvents;
+using SettingsEvents = ZQGameSettings::GameSettings::GameSettingsEvents;
 
 // The game's client A/B tests.
 constexpr const char* CLIENT_AB_TESTS = "Configs/ClientABTests";
+// The default settings document shipped with the game.
+constexpr const char* DEFAULT_SETTINGS_ASSET = "Configs/GameSettings";
 
 // Prints what the services announce. It wakes with the first scene, ahead of the start-up component,
 // so it hears the events raised during start-up too.
@@ -133,6 +138,7 @@ class BootReporter final : public Engine::Component {
     ServerEvents::GotPlayer.Add(this, &BootReporter::OnGotPlayer);
     CoreEvents::PopupShown.Add(this, &BootReporter::OnPopupShown);
     CoreEvents::PopupClosed.Add(this, &BootReporter::OnPopupClosed);
+    SettingsEvents::GameSettingsUpdated.Add(this, &BootReporter::OnGameSettingsUpdated);
   }
   void OnDestroy() override {
     CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
@@ -142,6 +148,7 @@ class BootReporter final : public Engine::Component {
     ServerEvents::GotPlayer.Remove(this, &BootReporter::OnGotPlayer);
     CoreEvents::PopupShown.Remove(this, &BootReporter::OnPopupShown);
     CoreEvents::PopupClosed.Remove(this, &BootReporter::OnPopupClosed);
+    SettingsEvents::GameSettingsUpdated.Remove(this, &BootReporter::OnGameSettingsUpdated);
   }
 
  private:
@@ -161,6 +168,7 @@ class BootReporter final : public Engine::Component {
   }
   void OnPopupShown(ZQCore::PopUpBase* popup) { Report("popup opened: " + popup->gameObject()->name()); }
   void OnPopupClosed(ZQCore::PopUpBase* popup) { Report("popup closed: " + popup->gameObject()->name()); }
+  void OnGameSettingsUpdated() { Report("remote settings arrived"); }
 };
 
 // The SDK's root canvas, under a parent object so that it can be kept across scene loads. Its
@@ -223,6 +231,8 @@ void BuildBootScene() {
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();
   auto* gameSettings = object->AddComponent<ZQGameSettings::Interface::GameSettingsInterface>();
+  gameSettings->m_gameSettingsScriptable =
+      std::make_shared<ZQGameSettings::Interface::GameSettingsScriptable>(DEFAULT_SETTINGS_ASSET);
   auto* rating = object->AddComponent<ZQRating::RatingInterface>();
   auto* market = object->AddComponent<ZQMarket::MarketInterface>();
   auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();

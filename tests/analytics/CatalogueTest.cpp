@@ -13,6 +13,7 @@
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/EconomySchemas.h"
 #include "analytics/GameSchemas.h"
+#include "analytics/GameSettingsReceivedSchema.h"
 #include "analytics/PlayerCreatedSchema.h"
 #include "analytics/PlayerPopupSchema.h"
 #include "analytics/SessionSchemas.h"
@@ -266,6 +267,8 @@ TEST_F(CatalogueTest, EveryClassSetsItsNameAndExactlyItsParameters) {
        {{"game_advertiser_id", "0123456789ABCDEF0123456789ABCDEF"}}},
       {"game item", Make<GameItemSchema>(std::string("car_red"), 1, std::string("product")), "game_item",
        {{"game_item_context", "product"}, {"game_item_type", "car_red"}, {"game_item_value", 1}}},
+      {"settings received", Make<GameSettingsReceivedSchema>(1.5f, 3), "game_settings_received",
+       {{"game_settings_duration", 1.5f}, {"game_boot_count", 3}}},
       {"game loaded", Make<GameLoadedSchema>(3, true), "game_loaded",
        {{"game_boot_count", 3}, {"game_settings_received", true}}},
       {"interaction by action",

@@ -173,9 +173,11 @@ TEST_F(ServerBackendTest, TheSettingsFetchEndsInSuccessWithTheSettingsDocument) 
   ASSERT_TRUE(Await([&] { return !heard.successes.empty() || heard.failures > 0; }));
   ASSERT_EQ(heard.successes.size(), 1u);
   EXPECT_EQ(heard.failures, 0);
-  const auto document = heard.successes[0]->GetHit<Document>("settings");
+  // The stand-in sends the document as the back end does, as the helper "settings".
+  const auto document = heard.successes[0]->GetHelperObject<Document>();
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->objectID, "settings");
+  EXPECT_EQ(document->gameID, "swervix");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ class IUseStatsManager {
   virtual void DoOnApplicationPause(bool paused) = 0;
   virtual void DoOnApplicationPauseCompleted(bool pause) = 0;
 
+  // The stored number of boots of the app; 0 when none is stored.
   virtual int GetNumberOfBoots() const = 0;
   // Milliseconds of this session's play outside ads, and of its full-screen ads.
   virtual int64_t GetSessionGameplayDuration() const = 0;
