@@ -19,6 +19,7 @@
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
+#include "app/DeviceFacts.h"
 #include "app/GameServerInterface.h"
 #include "app/SimulatedPlugins.h"
 #include "core/Bootstrap.h"
@@ -385,6 +386,7 @@ int RunGame(const Options& options, const RunContext& context) {
         options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));
     InstallSimulatedPlugins(SimulatedLocale::FromEnvironment());
     Engine::Identifiers::SeedFromSystem();
+    FillDeviceFactsFromMachine();
     if (options.analyticsLog) SetAnalyticsLog(context.out);
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
