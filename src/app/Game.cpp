@@ -10,7 +10,9 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <ostream>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -24,6 +26,8 @@
 #include "app/SimulatedPlugins.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioInterface.h"
+#include "core/audio/AudioSoundList.h"
+#include "engine/Audio.h"
 #include "core/events/CoreEvents.h"
 #include "core/interface/CoreInputInterface.h"
 #include "core/interface/CoreUIInterface.h"
@@ -209,6 +213,62 @@ class GameSaveDataInterface final : public ZQCore::Interface::SaveDataInterface 
   void CreateProjectBuckets(std::vector<std::shared_ptr<ZQCore::SaveData::BucketBase>>& /*bucketsToAdd*/) override {}
 };
 
+// The boot scene's authored audio: the sound list asset stays with the scene object that names it.
+class AuthoredAudio final : public Engine::Component {
+ public:
+  std::shared_ptr<ZQAudio::AudioSoundList> soundList;
+};
+
+// The mixer (its groups in channel order), its four snapshots and the sound list. Nothing is heard,
+// so the clips are silent ones of the lengths the sounds have.
+void AuthorAudioAssets(ZQAudio::AudioInterface* audio) {
+  const char* music = "Music";
+  const char* sfx = "SFX";
+  const std::vector<std::string> effects = {sfx, "CarEngine", "CarCrash", "Ticking", "CarSkid", "CarPreEngine"};
+  audio->m_audioMixer = Engine::AudioMixer::Create(
+      "Master", {"Master", music, sfx, "CarEngine", "CarCrash", "Ticking", "CarSkid", "CarPreEngine"});
+  std::vector<std::string> all = effects;
+  all.insert(all.begin(), {"Master", music});
+  std::vector<std::string> sfxOnly = effects;
+  sfxOnly.insert(sfxOnly.begin(), "Master");
+  audio->m_allSnapshot = audio->m_audioMixer->AddSnapshot("All", all);
+  audio->m_noneSnapshot = audio->m_audioMixer->AddSnapshot("None", {});
+  audio->m_musicSnapshot = audio->m_audioMixer->AddSnapshot("Music", {"Master", music});
+  audio->m_sfxSnapshot = audio->m_audioMixer->AddSnapshot("SFX", sfxOnly);
+
+  auto sounds = std::make_shared<ZQAudio::AudioSoundList>();
+  auto clip = [](const char* name, float seconds, float volume = 1.0f) {
+    auto reference = std::make_shared<ZQAudio::AudioClipReference>();
+    reference->audioClip = Engine::AudioClip::Create(name, seconds);
+    reference->volume = volume;
+    return reference;
+  };
+  // Short interface sounds, then the game's, then the loops and the music.
+  const float shortSound = 0.25f;
+#define SWERVIX_AUTHOR_SOUND(name) sounds->name = clip(#name, shortSound);
+  SWERVIX_AUDIO_SOUNDS(SWERVIX_AUTHOR_SOUND)
+#undef SWERVIX_AUTHOR_SOUND
+  const struct {
+    ZQAudio::AudioSoundList::ClipRef ZQAudio::AudioSoundList::*sound;
+    float seconds;
+  } lengths[] = {
+      {&ZQAudio::AudioSoundList::TICKING_LOOP, 1.0f},       {&ZQAudio::AudioSoundList::TICKING_FINISHED, 1.5f},
+      {&ZQAudio::AudioSoundList::LEVEL_UP, 2.0f},           {&ZQAudio::AudioSoundList::WIN_FANFARE, 3.0f},
+      {&ZQAudio::AudioSoundList::CAR_STARTER_LOOP, 1.0f},   {&ZQAudio::AudioSoundList::CAR_START, 1.5f},
+      {&ZQAudio::AudioSoundList::CAR_LOOP, 2.0f},           {&ZQAudio::AudioSoundList::CAR_CRASH, 1.5f},
+      {&ZQAudio::AudioSoundList::GIFT_BOX_OPEN, 1.0f},      {&ZQAudio::AudioSoundList::DOORS_OPEN, 1.0f},
+      {&ZQAudio::AudioSoundList::CAR_JUMPS_DOWN_TO_TRACK, 1.0f},
+      {&ZQAudio::AudioSoundList::MUSIC_MAIN, 90.0f},        {&ZQAudio::AudioSoundList::MusicMain, 90.0f},
+      {&ZQAudio::AudioSoundList::MusicMenu, 60.0f},
+  };
+  for (const auto& [sound, seconds] : lengths) {
+    ZQAudio::AudioSoundList::ClipRef& reference = (*sounds).*sound;
+    reference = clip(reference->audioClip->name().c_str(), seconds);
+  }
+  audio->m_audioSoundList = sounds.get();
+  audio->gameObject()->AddComponent<AuthoredAudio>()->soundList = std::move(sounds);
+}
+
 }  // namespace
 
 // The first scene: the start-up object with the scene interface components the game sets.
@@ -230,6 +290,7 @@ void BuildBootScene() {
   auto* saveData = object->AddComponent<GameSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
+  AuthorAudioAssets(audio);
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();
   auto* gameSettings = object->AddComponent<ZQGameSettings::Interface::GameSettingsInterface>();
   gameSettings->m_gameSettingsScriptable =

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -147,7 +148,12 @@ void Bootstrap::StartUp() {
   }
   // 11. Localisation.
   m_textManager = KeepForProcess(std::make_unique<ZQLocalisation::Localisation::TextManager>());
-  m_textManager->Initialise();
+  {
+    Utils::DeviceSettingsManager* device = m_deviceSettingsManager.Get();
+    const std::string languageCode =
+        device && device->Settings() ? device->Settings()->GetLanguageCode() : std::string();
+    m_textManager->Initialise(languageCode);
+  }
   Umbrella::InitialiseLocalisationUmbrella(m_textManager);
   // 12. Local notifications; queues the permission step.
   if (Utils::LocalPushNotification* notifier = m_localPushNotificationManager->Settings()) notifier->Initialise();

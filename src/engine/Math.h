@@ -4,6 +4,12 @@
 
 namespace Engine {
 
+// Float equality within a relative tolerance (with a floor near zero), as the engine compares floats.
+inline bool Approximately(float a, float b) {
+  const float scale = std::fmax(std::fabs(a), std::fabs(b));
+  return std::fabs(b - a) < std::fmax(1e-6f * scale, 1.1920929e-7f * 8);
+}
+
 struct Vector2 {
   float x = 0, y = 0;
 

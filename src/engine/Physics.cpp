@@ -30,6 +30,7 @@
 #include "engine/Rigidbody.h"
 #include "engine/Statics.h"
 #include "engine/Transform.h"
+#include "engine/detail/CapsuleBox.h"
 #include "engine/detail/Core.h"
 #include "engine/detail/Hooks.h"
 #include "engine/detail/PhysicsStep.h"
@@ -108,7 +109,6 @@ struct Geometry {
   float radius = 0;      // capsule
   float segment = 0;     // capsule: half length of the core segment along local y
   bool capsule = false;
-  float reach = 0;  // radius of a sphere around the centre that holds it
   friend bool operator==(const Geometry&, const Geometry&) = default;
 };
 
@@ -118,6 +118,7 @@ struct ColliderEntry {
   uint64_t order = 0;  // registration order
   bool trigger = false;
   Geometry geometry;
+  Vector3 boundsLo, boundsHi;   // the geometry's world box, a little wide, for rays
   BodyEntry* body = nullptr;    // owner, or null for static
   GroupEntry* group = nullptr;  // static owner
   int child = -1;               // index in the owner's compound
@@ -149,6 +150,7 @@ struct GroupEntry {
   GameObject* key = nullptr;
   bool trigger = false;
   std::vector<ColliderEntry*> members;
+  std::vector<std::pair<Vector3, Vector3>> bounds;  // the members' boxes for rays, side by side
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btCollisionObject> object;
   bool rebuild = true;
@@ -173,6 +175,71 @@ struct Pair {
   PairKey key;
   bool trigger = false;
   Side sides[2];
+};
+
+// Capsule against box through the engine's closed form instead of Bullet's general convex path.
+// The manifold holds the capsule first, the box second.
+class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+ public:
+  CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* first,
+                      const btCollisionObjectWrapper* second)
+      : btActivatingCollisionAlgorithm(info, first, second) {
+    const auto [capsule, box] = Order(first, second);
+    if (m_dispatcher->needsCollision(capsule->getCollisionObject(), box->getCollisionObject()))
+      manifold_ = m_dispatcher->getNewManifold(capsule->getCollisionObject(), box->getCollisionObject());
+  }
+  ~CapsuleBoxAlgorithm() override {
+    if (manifold_) m_dispatcher->releaseManifold(manifold_);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second,
+                        const btDispatcherInfo&, btManifoldResult* result) override {
+    if (!manifold_) return;
+    result->setPersistentManifold(manifold_);
+    const auto [capsule, box] = Order(first, second);
+    const auto* capsuleShape = static_cast<const btCapsuleShape*>(capsule->getCollisionShape());
+    const auto* boxShape = static_cast<const btBoxShape*>(box->getCollisionShape());
+    const btTransform& capsulePose = capsule->getWorldTransform();
+    const btTransform& boxPose = box->getWorldTransform();
+    const btVector3 core = capsulePose.getBasis().getColumn(capsuleShape->getUpAxis()) * capsuleShape->getHalfHeight();
+    const btVector3 a = boxPose.invXform(capsulePose.getOrigin() - core);
+    const btVector3 b = boxPose.invXform(capsulePose.getOrigin() + core);
+    detail::CapsuleBoxContact contacts[detail::MAX_CAPSULE_BOX_CONTACTS];
+    const int count = detail::CapsuleBoxContacts(
+        FromBt(a), FromBt(b), capsuleShape->getRadius(), FromBt(boxShape->getHalfExtentsWithMargin()),
+        manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold, contacts);
+    for (int i = 0; i < count; ++i)
+      result->addContactPoint(boxPose.getBasis() * ToBt(contacts[i].normal), boxPose * ToBt(contacts[i].onBox),
+                              contacts[i].distance);
+    result->refreshContactPoints();
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (manifold_) manifolds.push_back(manifold_);
+  }
+
+  struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* first,
+                                                   const btCollisionObjectWrapper* second) override {
+      void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
+      return new (memory) CapsuleBoxAlgorithm(info, first, second);
+    }
+  };
+
+ private:
+  static std::pair<const btCollisionObjectWrapper*, const btCollisionObjectWrapper*> Order(
+      const btCollisionObjectWrapper* first, const btCollisionObjectWrapper* second) {
+    if (first->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) return {first, second};
+    return {second, first};
+  }
+
+  btPersistentManifold* manifold_ = nullptr;
 };
 
 class Scene {
@@ -215,6 +282,7 @@ class Scene {
   void MarkCollider(ColliderEntry* entry);
 
   detail::Core* owner_;
+  CapsuleBoxAlgorithm::CreateFunc capsuleBox_;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_{&config_};
   btDbvtBroadphase broadphase_;
@@ -269,6 +337,8 @@ Scene* Current(bool create) {
 
 Scene::Scene(detail::Core* owner) : owner_(owner) {
   world_.setGravity(btVector3(0, 0, 0));  // the engine applies gravity itself
+  dispatcher_.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
+  dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &capsuleBox_);
   world_.setForceUpdateAllAabbs(false);   // statics keep their bounds
   world_.getSolverInfo().m_friction = 0;
   // Every penetration is resolved by moving the bodies apart, never by giving them speed.
@@ -417,8 +487,26 @@ Geometry Scene::GeometryOf(const Collider* collider) const {
     const float height = capsule->height() * s.y;
     g.segment = std::max(0.0f, height * 0.5f - g.radius);
   }
-  g.reach = g.capsule ? g.radius + g.segment : g.half.magnitude();
   return g;
+}
+
+// The world box around a collider's geometry, padded so that the exact ray tests alone decide.
+void Bound(ColliderEntry* entry) {
+  const Geometry& g = entry->geometry;
+  Vector3 extent;
+  if (g.capsule) {
+    const Vector3 axis = g.rotation * Vector3(0, g.segment, 0);
+    extent = Vector3(std::fabs(axis.x), std::fabs(axis.y), std::fabs(axis.z)) + Vector3::one() * g.radius;
+  } else {
+    for (const auto& [column, half] : {std::pair{Vector3::right(), g.half.x}, std::pair{Vector3::up(), g.half.y},
+                                       std::pair{Vector3::forward(), g.half.z}}) {
+      const Vector3 c = g.rotation * column;
+      extent += Vector3(std::fabs(c.x), std::fabs(c.y), std::fabs(c.z)) * half;
+    }
+  }
+  extent += Vector3::one() * (1e-3f + 1e-6f * (std::fabs(g.centre.x) + std::fabs(g.centre.y) + std::fabs(g.centre.z)));
+  entry->boundsLo = g.centre - extent;
+  entry->boundsHi = g.centre + extent;
 }
 
 // Shapes whose bounds reach half the contact breaking distance further. Bullet culls compound
@@ -490,6 +578,7 @@ void Scene::Bind(ColliderEntry* entry) {
   }
   Unbind(entry);
   entry->geometry = geometry;
+  Bound(entry);
   entry->trigger = trigger;
   entry->shape = MakeShape(geometry);
   entry->bound = true;
@@ -554,8 +643,10 @@ void Scene::RebuildGroup(GroupEntry* group) {
     return;
   }
   group->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(group->members.size()));
+  group->bounds.clear();
   for (size_t i = 0; i < group->members.size(); ++i) {
     ColliderEntry* member = group->members[i];
+    group->bounds.emplace_back(member->boundsLo, member->boundsHi);
     member->child = static_cast<int>(i);
     group->compound->addChildShape(Pose(member->geometry.centre, member->geometry.rotation), member->shape.get());
   }
@@ -645,6 +736,7 @@ void Scene::FollowBody(BodyEntry* body, Vector3 position, Quaternion rotation) {
   for (ColliderEntry* solid : body->solids) {
     solid->geometry.centre = position + rotation * solid->localPosition;
     solid->geometry.rotation = rotation * solid->localRotation;
+    Bound(solid);
   }
 }
 
@@ -657,6 +749,7 @@ void Scene::PlaceTriggers(BodyEntry* body) {
     trigger->own->setWorldTransform(pose * trigger->local);
     trigger->geometry.centre = t->position() + t->rotation() * trigger->localPosition;
     trigger->geometry.rotation = t->rotation() * trigger->localRotation;
+    Bound(trigger);
     if (trigger->own->getBroadphaseHandle()) world_.updateSingleAabb(trigger->own.get());
   }
 }
@@ -759,6 +852,9 @@ void Scene::Simulate(double step) {
     entry->stepVelocity = v;
     entry->rb->setLinearFactor(linear);
     entry->rb->setAngularFactor(angular);
+    // A body that cannot turn has no gyroscopic impulse: skip the solve for it.
+    const int gyroscopic = angular.isZero() ? 0 : BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    entry->rb->setFlags((entry->rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY) | gyroscopic);
     entry->rb->setLinearVelocity(ToBt(v));
     entry->rb->setAngularVelocity(ToBt(w));
   }
@@ -1005,6 +1101,25 @@ std::optional<double> RayCapsule(const Ray& r, double radius, double segment, do
   return best;
 }
 
+// Whether the ray from o along the unit d (inverse components in inv, 0 where d's is 0) meets the
+// box [lo, hi] within [0, limit].
+bool RayMeetsBox(Vector3 o, Vector3 d, Vector3 inv, float limit, Vector3 lo, Vector3 hi) {
+  float enter = 0, exit = limit;
+  for (const auto& [oi, di, ii, l, h] : {std::tuple{o.x, d.x, inv.x, lo.x, hi.x}, std::tuple{o.y, d.y, inv.y, lo.y, hi.y},
+                                          std::tuple{o.z, d.z, inv.z, lo.z, hi.z}}) {
+    if (di == 0) {
+      if (oi < l || oi > h) return false;
+      continue;
+    }
+    float t1 = (l - oi) * ii, t2 = (h - oi) * ii;
+    if (t1 > t2) std::swap(t1, t2);
+    enter = std::max(enter, t1);
+    exit = std::min(exit, t2);
+    if (enter > exit) return false;
+  }
+  return true;
+}
+
 struct Candidates : btBroadphaseRayCallback {
   explicit Candidates(std::vector<const Owner*>& buffer) : found(buffer) { found.clear(); }
   std::vector<const Owner*>& found;
@@ -1033,19 +1148,17 @@ std::optional<RaycastHit> Scene::Raycast(Vector3 origin, Vector3 direction, floa
   candidates.m_lambda_max = reach;
   broadphase_.rayTest(from, to, candidates);
 
+  const Vector3 inverseDir(dir.x == 0 ? 0 : 1 / dir.x, dir.y == 0 ? 0 : 1 / dir.y, dir.z == 0 ? 0 : 1 / dir.z);
   std::optional<RaycastHit> best;
   double bestDistance = INFINITY;
   const ColliderEntry* bestEntry = nullptr;
+  // Cheap rejection first: the ray misses a collider's world box, before the end or the best hit.
+  auto meets = [&](Vector3 lo, Vector3 hi) {
+    return RayMeetsBox(origin, dir, inverseDir, std::min(maxDistance, static_cast<float>(bestDistance)) + 1e-3f, lo, hi);
+  };
   auto test = [&](const ColliderEntry* entry) {
     if (entry->trigger && !filter.hitTriggers) return;
-    if (filter.ignoreBody && entry->body && entry->body->body == filter.ignoreBody) return;
     const Geometry& g = entry->geometry;
-    // Cheap rejection first: the ray's line misses the bounding sphere, or it lies behind or beyond.
-    const Vector3 w = g.centre - origin;
-    const float along = Vector3::Dot(w, dir);
-    const float reachSq = (g.reach + 1e-3f) * (g.reach + 1e-3f);
-    if (Vector3::Dot(w, w) - along * along > reachSq) return;
-    if (along + g.reach < -1e-3f || along - g.reach > std::min(maxDistance, static_cast<float>(bestDistance)) + 1e-3f) return;
     const Quaternion inverse = g.rotation.Inverse();
     const Vector3 lo = inverse * (origin - g.centre);
     const Vector3 ld = inverse * dir;
@@ -1087,15 +1200,26 @@ std::optional<RaycastHit> Scene::Raycast(Vector3 origin, Vector3 direction, floa
   };
   for (const Owner* owner : candidates.found) {
     switch (owner->kind) {
-      case Owner::Kind::Trigger:
-        test(static_cast<const ColliderEntry*>(owner->entry));
+      case Owner::Kind::Trigger: {
+        const auto* entry = static_cast<const ColliderEntry*>(owner->entry);
+        if (filter.ignoreBody && entry->body && entry->body->body == filter.ignoreBody) break;
+        if (meets(entry->boundsLo, entry->boundsHi)) test(entry);
         break;
-      case Owner::Kind::Group:
-        for (const ColliderEntry* member : static_cast<const GroupEntry*>(owner->entry)->members) test(member);
+      }
+      case Owner::Kind::Group: {
+        const auto* group = static_cast<const GroupEntry*>(owner->entry);
+        if (group->trigger && !filter.hitTriggers) break;
+        for (size_t i = 0; i < group->members.size(); ++i)
+          if (meets(group->bounds[i].first, group->bounds[i].second)) test(group->members[i]);
         break;
-      case Owner::Kind::Body:
-        for (const ColliderEntry* solid : static_cast<const BodyEntry*>(owner->entry)->solids) test(solid);
+      }
+      case Owner::Kind::Body: {
+        const auto* body = static_cast<const BodyEntry*>(owner->entry);
+        if (filter.ignoreBody && body->body == filter.ignoreBody) break;
+        for (const ColliderEntry* solid : body->solids)
+          if (meets(solid->boundsLo, solid->boundsHi)) test(solid);
         break;
+      }
     }
   }
   return best;

@@ -11,7 +11,10 @@
 #include "app/Services.h"
 #include "common/ScratchFolder.h"
 #include "core/Bootstrap.h"
+#include "core/audio/AudioChannel.h"
 #include "core/device/DeviceSettings.h"
+#include "core/umbrella/LocalisationAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "engine/AndroidBridge.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -38,6 +41,28 @@ class StorageProbe : public Engine::Component {
     g_storageAsks.pluginRequests =
         Bridge::Calls(AndroidDeviceSettings::DEVICE_LOCATION_CLASS, "RequestWriteExternalStoragePermission").size();
     g_storageAsks.requested = Engine::Application::requestedPermissions();
+  }
+};
+
+// The language and the audio channels the game ran with, taken when it quits.
+struct BootFacts {
+  std::string language;
+  std::string gameName;
+  std::vector<std::string> channels;
+  bool channelsPersist = false;
+};
+BootFacts g_bootFacts;
+
+class BootFactsProbe : public Engine::Component {
+ protected:
+  void OnApplicationQuit() override {
+    g_bootFacts.language = ZQCore::Umbrella::Localisation().GetCurrentLanguage();
+    g_bootFacts.gameName = ZQCore::Umbrella::Localisation().GetLocalisedString("Generic.GameName");
+    g_bootFacts.channelsPersist = true;
+    for (auto* channel : Engine::Object::FindObjectsOfType<ZQAudio::AudioChannel>()) {
+      g_bootFacts.channels.push_back(channel->gameObject()->name());
+      g_bootFacts.channelsPersist = g_bootFacts.channelsPersist && channel->gameObject()->survivesSceneLoad();
+    }
   }
 };
 
@@ -99,6 +124,23 @@ TEST_F(BootSceneTest, WithTheStoragePermissionGrantedNothingIsRequested) {
   EXPECT_EQ(g_storageAsks.checks, 1u);
   EXPECT_EQ(g_storageAsks.pluginRequests, 0u);
   EXPECT_EQ(g_storageAsks.requested, std::vector<std::string>{});
+}
+
+TEST_F(BootSceneTest, TheGameRunsInEnglishWithAChannelPerMixerGroup) {
+  Engine::Scenes::Register("BootFacts", [] {
+    Swervix::App::BuildBootScene();
+    Engine::GameObject::Create("BootFactsProbe")->AddComponent<BootFactsProbe>();
+  });
+  g_bootFacts = {};
+  Swervix::App::RunContext context{"BootFacts", nullptr, &out, &err};
+  ASSERT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
+  EXPECT_EQ(g_bootFacts.language, "en");
+  EXPECT_EQ(g_bootFacts.gameName, "Swervix");
+  EXPECT_EQ(g_bootFacts.channels,
+            (std::vector<std::string>{"Master Channel (0)", "Music Channel (1)", "SFX Channel (2)",
+                                      "CarEngine Channel (3)", "CarCrash Channel (4)", "Ticking Channel (5)",
+                                      "CarSkid Channel (6)", "CarPreEngine Channel (7)"}));
+  EXPECT_TRUE(g_bootFacts.channelsPersist);
 }
 
 // The build serialises the shipped cache into its generated assets; a first start reads that form.

@@ -720,7 +720,14 @@ std::vector<std::string> ExpectedStartUp(bool splash) {
            "[+entry Market]",
            "Market.Initialise",
            "Ratings.create",
-           "[+entry Audio, +entry Haptics, +entry Rating, +object Haptics]",
+       }) {
+    lines.push_back(line);
+  }
+  // The audio manager also listens for the splash event; without a splash it has already passed, so
+  // it waits on.
+  lines.push_back(splash ? "[+entry Audio, +entry Haptics, +entry Rating, +object Haptics]"
+                         : "[+entry Audio, +entry Haptics, +entry Rating, +events queue listening, +object Haptics]");
+  for (const char* line : {
            "Facebook.create",
            "Facebook.InitialiseFacebook",
            "Firebase.create",

@@ -40,7 +40,7 @@ class RecordingAudioManager : public ZQAudio::AudioManager {
     bool hasCallback;
     float pitch;
   };
-  void Play(ClipRef clipRef, int channel, uint64_t delay, bool force, bool looping, std::function<void()> callback,
+  void Play(ClipRef clipRef, int channel, uint64_t delay, bool force, bool looping, Callback callback,
             float pitch) override {
     played.push_back({std::move(clipRef), channel, delay, force, looping, static_cast<bool>(callback), pitch});
   }

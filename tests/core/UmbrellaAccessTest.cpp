@@ -588,7 +588,7 @@ TEST(AnalyticsAccess, ForwardsTheEventClassOfTheGenericOperations) {
 class RecordingAudioManager : public ZQAudio::AudioManager, public Recorder {
  public:
   void Play(ClipRef clipRef, int channel, uint64_t delay, bool force, bool looping,
-            std::function<void()> callback, float pitch) override {
+            Callback callback, float pitch) override {
     Record("Play", clipRef, channel, delay, force, looping, callback, pitch);
   }
   void PlayOneShot(ClipRef clipRef, int channel, float volume, float pitch) override {
@@ -615,8 +615,7 @@ TEST(AudioAccess, PutsTheChannelWhereTheManagerTakesIt) {
   };
   std::vector<Op<AudioAccess>> ops = {
       {"AudioAccess.PlaySFX", none([](AudioAccess& a) {
-         a.PlaySFX(
-             nullptr, 441, true, false, [] {}, 2, 1.5f);
+         a.PlaySFX(nullptr, 441, true, false, +[] {}, 2, 1.5f);
        }),
        "Play(null, 2, 441, true, false, fn, 1.5)", "", "", true},
       {"AudioAccess.PlayMusic",
@@ -639,6 +638,7 @@ TEST(AudioAccess, PutsTheChannelWhereTheManagerTakesIt) {
       [&] { Umbrella::InitialiseAudioUmbrella(&audio); }, audio);
   EXPECT_TRUE(Umbrella::Audio().MusicEnabled());
   Umbrella::Audio().SetMusicEnabled(false);
+  world.ExpectLog(Level::Error, "AnalyticsAccess.AddEvent");  // the toggle's event, without analytics
   EXPECT_FALSE(audio.MusicEnabled());
   EXPECT_TRUE(Umbrella::Audio().SFXEnabled());
 }
@@ -726,9 +726,10 @@ TEST(SmallAccesses, ForwardWhenRegisteredAndAnswerTheirDefaultsBefore) {
   ZQLocalisation::Localisation::TextManager text;
   Umbrella::InitialiseLocalisationUmbrella(&text);
   EXPECT_EQ(Umbrella::Localisation().GetLocalisedString("Menu.Play"), "-KEY NOT FOUND-");
-  Umbrella::Localisation().SetCurrentLanguage("fr");
-  EXPECT_EQ(text.GetCurrentLanguage(), "fr");
-  EXPECT_EQ(Umbrella::Localisation().GetCurrentLanguage(), "fr");
+  Umbrella::Localisation().SetCurrentLanguage("fr");  // no French file: English
+  EXPECT_EQ(text.GetCurrentLanguage(), "en");
+  EXPECT_EQ(Umbrella::Localisation().GetCurrentLanguage(), "en");
+  EXPECT_NE(Umbrella::Localisation().GetLocalisedString("Generic.GameName"), "-KEY NOT FOUND-");
 
   // Cross-promotion, present kind.
   EXPECT_FALSE(Umbrella::CrossPromotion().TryShowCrossPromotionBootInterstitial());

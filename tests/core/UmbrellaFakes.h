@@ -24,6 +24,7 @@
 #include "core/services/IRatingsManager.h"
 #include "core/services/IServer.h"
 #include "core/services/ISurveyManager.h"
+#include "engine/Callback.h"
 #include "engine/Color.h"
 #include "server/AuthDetails.h"
 
@@ -69,6 +70,10 @@ std::string Show(const std::shared_ptr<T>& value) {
 }
 template <class T>
 std::string Show(const std::function<T>& value) {
+  return value ? "fn" : "nofn";
+}
+template <class... A>
+std::string Show(const Engine::Callback<A...>& value) {
   return value ? "fn" : "nofn";
 }
 template <class T>

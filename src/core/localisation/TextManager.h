@@ -1,21 +1,42 @@
 #pragma once
-// The front of localisation. No language file is read yet, so every key answers the fallback text.
+// The front of localisation that the facade reaches: texts by dotted key in the device's language,
+// English as the fallback. Main thread.
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "core/localisation/LocalisationManager.h"
 
 namespace ZQLocalisation::Localisation {
 
 class TextManager {
  public:
-  static constexpr const char* FALLBACK_TEXT = "-KEY NOT FOUND-";
-  static constexpr const char* DEFAULT_LANGUAGE_ID = "en";
+  static constexpr const char* FALLBACK_TEXT = LocalisationManager::FALLBACK_TEXT;
+  static constexpr const char* DEFAULT_LANGUAGE_ID = LocalisationManager::DEFAULT_LANGUAGE_ID;
+  static constexpr const char* DEBUG_MISSING_STRING_TEXT = "_0_";
 
-  void Initialise() {}
-  std::string Get(const std::string& /*key*/) const { return FALLBACK_TEXT; }
-  void SetCurrentLanguage(const std::string& languageId) { m_currentLanguageID = languageId; }
-  std::string GetCurrentLanguage() const { return m_currentLanguageID; }
+  // While set, every Get answers DEBUG_MISSING_STRING_TEXT, to find texts that are not localised.
+  static bool GetDebugTestMissingStrings() { return DEBUG_TEST_MISSING_STRINGS; }
+  static void SetDebugTestMissingStrings(bool enabled);
+
+  // Creates the localisation manager and chooses the language as SetCurrentLanguage does.
+  void Initialise(const std::string& deviceLanguageCode);
+
+  std::string Get(const std::string& key) const;
+  // Entry `index` of the array under the full key.
+  std::string Get(const std::string& key, int index) const;
+  std::string GetRandom(const std::string& arrayKey) const;
+  int Count(const std::string& key) const;
+  std::vector<std::string> GetAll(const std::string& key) const;
+  bool Contains(const std::string& key) const;
+
+  void SetCurrentLanguage(const std::string& languageId);
+  std::string GetCurrentLanguage() const;
 
  private:
-  std::string m_currentLanguageID = DEFAULT_LANGUAGE_ID;
+  static inline bool DEBUG_TEST_MISSING_STRINGS = false;
+
+  std::unique_ptr<LocalisationManager> m_localisationManager;
 };
 
 }  // namespace ZQLocalisation::Localisation

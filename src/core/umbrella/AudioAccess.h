@@ -1,7 +1,6 @@
 #pragma once
 // The facade's audio entry.
 #include <cstdint>
-#include <functional>
 #include <utility>
 
 #include "core/audio/AudioManager.h"
@@ -13,14 +12,15 @@ class AudioAccess {
  public:
   using AudioManager = ZQAudio::AudioManager;
   using ClipRef = AudioManager::ClipRef;
+  using Callback = AudioManager::Callback;
 
   // The manager takes the channel second.
-  void PlaySFX(ClipRef clipRef, uint64_t delay, bool force, bool looping, std::function<void()> callback,
+  void PlaySFX(ClipRef clipRef, uint64_t delay, bool force, bool looping, Callback callback,
                int channel, float pitch) {
     Play("AudioAccess.PlaySFX", std::move(clipRef), delay, force, looping, std::move(callback), channel,
          pitch);
   }
-  void PlayMusic(ClipRef clipRef, uint64_t delay, bool force, bool looping, std::function<void()> callback,
+  void PlayMusic(ClipRef clipRef, uint64_t delay, bool force, bool looping, Callback callback,
                  int channel, float pitch) {
     Play("AudioAccess.PlayMusic", std::move(clipRef), delay, force, looping, std::move(callback), channel,
          pitch);
@@ -72,7 +72,7 @@ class AudioAccess {
   friend class Umbrella;
 
   void Play(const char* operation, ClipRef clipRef, uint64_t delay, bool force, bool looping,
-            std::function<void()> callback, int channel, float pitch) {
+            Callback callback, int channel, float pitch) {
     Detail::ForwardPresent(m_audioManager, operation, [&](AudioManager& audio) {
       audio.Play(std::move(clipRef), channel, delay, force, looping, std::move(callback), pitch);
     });
