@@ -43,25 +43,6 @@ SessionSchema::SessionSchema(State state) {
   SetDictValue<Kinds::GameDeviceAvailableRAM>(useStats->GetAvailableRAMSpaceInMB());
 }
 
-const char* PlayerInteractionSchema::ActionName(InteractionAction action) {
-  static constexpr const char* kNames[] = {"TOGGLED", "COLLECT", "DOUBLE",  "TRIPLE", "ACCEPT", "DECLINE",
-                                           "CORRECT", "WRONG",   "CLICK",   "EXIT",   "NONE"};
-  const auto index = static_cast<size_t>(action);
-  return index < std::size(kNames) ? kNames[index] : "NONE";
-}
-
-PlayerInteractionSchema::PlayerInteractionSchema(const std::string& systemInteractWith,
-                                                 InteractionAction interactionAction, int value)
-    : PlayerInteractionSchema(systemInteractWith, std::string(ActionName(interactionAction)), value) {}
-
-PlayerInteractionSchema::PlayerInteractionSchema(const std::string& systemInteractWith,
-                                                 const std::string& interactionAction, int value) {
-  m_eventName = EVENT_NAME;
-  SetDictValue<Kinds::AppActionContext>(systemInteractWith);
-  SetDictValue<Kinds::AppActionType>(interactionAction);
-  SetDictValue<Kinds::AppActionValue>(value);
-}
-
 PlayerNotificationSchema::PlayerNotificationSchema(PushNotificationAcceptance acceptance) {
   m_eventName = EVENT_NAME;
   SetDictValue<Kinds::AppActionContext>(acceptance == PushNotificationAcceptance::ACCEPTED ? "accepted"

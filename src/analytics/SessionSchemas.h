@@ -23,28 +23,6 @@ class SessionSchema : public ClosedSchema {
   explicit SessionSchema(State state);
 };
 
-class PlayerInteractionSchema : public ClosedSchema {
- public:
-  static constexpr const char* EVENT_NAME = "player_interaction";
-  enum class InteractionAction {
-    TOGGLED = 0,
-    COLLECT = 1,
-    DOUBLE = 2,
-    TRIPLE = 3,
-    ACCEPT = 4,
-    DECLINE = 5,
-    CORRECT = 6,
-    WRONG = 7,
-    CLICK = 8,
-    EXIT = 9,
-    NONE = 10,
-  };
-  static const char* ActionName(InteractionAction action);
-
-  PlayerInteractionSchema(const std::string& systemInteractWith, InteractionAction interactionAction, int value);
-  PlayerInteractionSchema(const std::string& systemInteractWith, const std::string& interactionAction, int value);
-};
-
 class PlayerNotificationSchema : public ClosedSchema {
  public:
   static constexpr const char* EVENT_NAME = "game_push_notifications";

@@ -15,6 +15,7 @@
 #include "analytics/GameSchemas.h"
 #include "analytics/GameSettingsReceivedSchema.h"
 #include "analytics/PlayerCreatedSchema.h"
+#include "analytics/PlayerInteractionSchema.h"
 #include "analytics/PlayerPopupSchema.h"
 #include "analytics/SessionSchemas.h"
 #include "core/savedata/Buckets.h"
