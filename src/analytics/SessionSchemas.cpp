@@ -54,12 +54,6 @@ PlayerNotificationResponseSchema::PlayerNotificationResponseSchema(const std::st
   SetDictValue<Kinds::AppActionContext>(messageID);
 }
 
-GameLoadedSchema::GameLoadedSchema(int gameBootCount, bool gameSettingsReceived) {
-  m_eventName = EVENT_NAME;
-  SetDictValue<Kinds::GameBootCount>(gameBootCount);
-  SetDictValue<Kinds::GameSettingsReceived>(gameSettingsReceived);
-}
-
 AppsFlyerStartCalledSchema::AppsFlyerStartCalledSchema() {
   m_eventName = EVENT_NAME;
   if (const auto* useStats = Umbrella::Core().GetUseStats()) {

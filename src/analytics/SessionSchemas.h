@@ -1,5 +1,5 @@
 #pragma once
-// Closed events of the install, the session, the player's answers and the game's loading.
+// Closed events of the install, the session and the player's answers.
 #include <optional>
 #include <string>
 
@@ -35,12 +35,6 @@ class PlayerNotificationResponseSchema : public ClosedSchema {
  public:
   static constexpr const char* EVENT_NAME = "game_push_session";
   explicit PlayerNotificationResponseSchema(const std::string& messageID);
-};
-
-class GameLoadedSchema : public ClosedSchema {
- public:
-  static constexpr const char* EVENT_NAME = "game_loaded";
-  GameLoadedSchema(int gameBootCount, bool gameSettingsReceived);
 };
 
 class AppsFlyerStartCalledSchema : public ClosedSchema {

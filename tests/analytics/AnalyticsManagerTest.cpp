@@ -12,6 +12,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/DebugProvider.h"
 #include "analytics/FirehoseProvider.h"
+#include "analytics/GameLoadedSchema.h"
 #include "analytics/GameSchemas.h"
 #include "analytics/RewardAdOfferedTrigger.h"
 #include "analytics/SessionSchemas.h"

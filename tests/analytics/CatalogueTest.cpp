@@ -12,6 +12,7 @@
 #include "analytics/AdvertisingIDSchema.h"
 #include "analytics/AnalyticsFixture.h"
 #include "analytics/EconomySchemas.h"
+#include "analytics/GameLoadedSchema.h"
 #include "analytics/GameSchemas.h"
 #include "analytics/GameSettingsReceivedSchema.h"
 #include "analytics/PlayerCreatedSchema.h"
