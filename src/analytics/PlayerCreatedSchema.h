@@ -1,8 +1,8 @@
 #pragma once
-// The closed event "player_created": the back end has created this installation's player.
+// The closed event "player_created": the back end has created this installation's player. It
+// describes the device; a screen's size is its diagonal in inches, and above 6.75 it is a tablet.
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "analytics/BaseSchema.h"
@@ -12,18 +12,14 @@ namespace ZQAnalytics::Analytics {
 class PlayerCreatedSchema : public ClosedSchema {
  public:
   static constexpr const char* EVENT_NAME = "player_created";
+  static constexpr float TABLET_SCREEN_SIZE = 6.75f;
 
-  PlayerCreatedSchema(std::string countryCode, std::optional<std::vector<std::string>> segmentIDs, bool reinstall)
-      : m_countryCode(std::move(countryCode)), m_segmentIDs(std::move(segmentIDs)), m_reinstall(reinstall) {}
+  // The segment ids are not sent.
+  PlayerCreatedSchema(const std::string& countryCode, const std::optional<std::vector<std::string>>& segmentIDs,
+                      bool reinstall);
 
-  const std::string& countryCode() const { return m_countryCode; }
-  const std::optional<std::vector<std::string>>& segmentIDs() const { return m_segmentIDs; }  // not sent
-  bool reinstall() const { return m_reinstall; }
-
- private:
-  std::string m_countryCode;
-  std::optional<std::vector<std::string>> m_segmentIDs;
-  bool m_reinstall;
+  // sqrt(width² + height²) / dpi, or 0 without a dpi.
+  static float ScreenSize(int width, int height, float dpi);
 };
 
 }  // namespace ZQAnalytics::Analytics

@@ -2,6 +2,8 @@
 
 namespace ZQAnalytics::Analytics {
 
+using Kinds = AnalyticParameterTypes;
+
 const char* PlayerInteractionSchema::ActionName(InteractionAction action) {
   switch (action) {
     case InteractionAction::TOGGLED: return "TOGGLED";
@@ -17,6 +19,18 @@ const char* PlayerInteractionSchema::ActionName(InteractionAction action) {
     case InteractionAction::NONE: return "NONE";
   }
   return "NONE";
+}
+
+PlayerInteractionSchema::PlayerInteractionSchema(const std::string& systemInteractWith,
+                                                 InteractionAction interactionAction, int value)
+    : PlayerInteractionSchema(systemInteractWith, std::string(ActionName(interactionAction)), value) {}
+
+PlayerInteractionSchema::PlayerInteractionSchema(const std::string& systemInteractWith,
+                                                 const std::string& interactionAction, int value) {
+  m_eventName = EVENT_NAME;
+  SetDictValue<Kinds::AppActionContext>(systemInteractWith);
+  SetDictValue<Kinds::AppActionType>(interactionAction);
+  SetDictValue<Kinds::AppActionValue>(value);
 }
 
 }  // namespace ZQAnalytics::Analytics

@@ -1,8 +1,8 @@
 #pragma once
-// The open event a popup keeps while it is shown: its type and, once known, how it was closed.
+// The open event a popup keeps while it is shown: its type and, once known, how it was closed. Its
+// join key is its type, so an event without one joins nothing.
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "analytics/BaseSchema.h"
 
@@ -12,26 +12,22 @@ class PlayerPopupSchema : public OpenSchema {
  public:
   static constexpr const char* EVENT_NAME = "player_popup";
 
-  PlayerPopupSchema() = default;
-  explicit PlayerPopupSchema(std::string popupType) : m_popupType(std::move(popupType)) {}
+  PlayerPopupSchema() { m_eventName = EVENT_NAME; }
+  explicit PlayerPopupSchema(const std::string& popupType) : PlayerPopupSchema() { SetPopupType(popupType); }
 
-  const char* GetEventName() const { return EVENT_NAME; }
+  void SetPopupType(const std::string& type) { SetDictValue<AnalyticParameterTypes::AppActionType>(type); }
+  void SetCloseType(const std::string& closeType) {
+    SetDictValue<AnalyticParameterTypes::AppActionContext>(closeType);
+  }
+  void SetValue(int val) { SetDictValue<AnalyticParameterTypes::AppActionValue>(val); }
+  void SetAppActionID(const std::string& id) { SetDictValue<AnalyticParameterTypes::AppActionID>(id); }
+  bool HasSetCloseType() const {
+    return !GetDictValue<AnalyticParameterTypes::AppActionContext, std::string>().empty();
+  }
 
-  // The event's app-action type.
-  const std::string& PopupType() const { return m_popupType; }
-  void SetPopupType(std::string type) { m_popupType = std::move(type); }
-  // The event's action context.
-  const std::string& CloseType() const { return m_closeType; }
-  void SetCloseType(std::string closeType) { m_closeType = std::move(closeType); }
-  bool HasSetCloseType() const { return !m_closeType.empty(); }
-  // The event's action value.
-  std::optional<int> Value() const { return m_value; }
-  void SetValue(int val) { m_value = val; }
-
- private:
-  std::string m_popupType;
-  std::string m_closeType;
-  std::optional<int> m_value;
+  std::optional<std::string> GetUniqueKeyForJoin() const override {
+    return GetDictValue<AnalyticParameterTypes::AppActionType, std::optional<std::string>>();
+  }
 };
 
 }  // namespace ZQAnalytics::Analytics

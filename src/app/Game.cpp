@@ -21,6 +21,8 @@
 #include "ads/AdsInterface.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
+#include "app/AnalyticsLog.h"
+#include "app/DeviceFacts.h"
 #include "app/GameServerInterface.h"
 #include "app/SplashScreens.h"
 #include "app/SimulatedPlugins.h"
@@ -46,6 +48,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Identifiers.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/RectTransform.h"
@@ -470,6 +473,9 @@ int RunGame(const Options& options, const RunContext& context) {
     Engine::RandomGenerator::SetSeedSource(
         options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));
     InstallSimulatedPlugins(SimulatedLocale::FromEnvironment());
+    Engine::Identifiers::SeedFromSystem();
+    FillDeviceFactsFromMachine();
+    if (options.analyticsLog) SetAnalyticsLog(context.out);
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
     if (options.online && !ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend)) {

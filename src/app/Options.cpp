@@ -29,6 +29,7 @@ const char* Usage() {
          "                      this machine only (localhost, 127.0.0.0/8, ::1)\n"
          "  --cdn URL           content-delivery base address for downloaded resources (with\n"
          "                      --online), the same rule as --backend; none by default\n"
+         "  --analytics-log     print each analytics event: its name and parameters as JSON\n"
          "  --help              show this text\n";
 }
 
@@ -50,6 +51,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.help = true;
     } else if (arg == "--fixed-clock") {
       o.fixedClock = true;
+    } else if (arg == "--analytics-log") {
+      o.analyticsLog = true;
     } else if (arg == "--online") {
       o.online = true;
     } else if (arg == "--frames") {

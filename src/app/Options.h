@@ -20,6 +20,7 @@ struct Options {
   std::optional<NtpHost> ntp;     // only honoured with --online
   std::string backend;            // only honoured with --online
   std::string cdn;                // content-delivery base address; only honoured with --online
+  bool analyticsLog = false;      // print each analytics event
   bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include <memory>
+#include <utility>
 
 #include "ads/AdsManager.h"
 #include "analytics/AnalyticsManager.h"
@@ -10,6 +11,7 @@
 #include "analytics/GDPRManager.h"
 #include "analytics/RatingsManager.h"
 #include "analytics/UseStatsManager.h"
+#include "app/AnalyticsLog.h"
 #include "core/services/Creators.h"
 #include "core/services/IAdsManager.h"
 #include "core/services/IAnalyticsManager.h"
@@ -66,7 +68,12 @@ void RegisterServiceCreators() {
   Plain<ISurveyManager, ZQGameCore::SurveyManager>();
   Plain<ICrossPromotionManager, ZQCrossPromotion::CrossPromotionManager>();
   Plain<ICrossPromotionDisplay, ZQCrossPromotion::CrossPromotionDisplay>();
-  Plain<IAnalyticsManager, ZQAnalytics::Analytics::AnalyticsManager>();
+  // The printing sink is registered before start-up initialises the manager, which chooses the others.
+  Creators::Set<IAnalyticsManager>([] {
+    auto manager = std::make_unique<ZQAnalytics::Analytics::AnalyticsManager>();
+    if (std::ostream* out = AnalyticsLog()) manager->RegisterProvider(std::make_shared<AnalyticsLogProvider>(*out));
+    return std::unique_ptr<IAnalyticsManager>(std::move(manager));
+  });
   Plain<IGDPRManager, ZQGDPR::GDPRManager>();
   Plain<IAttributionManager, ZQAttribution::Attribution::AttributionManager>();
   Plain<IRatingsManager, ZQRating::RatingsManager>();

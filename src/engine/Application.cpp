@@ -45,6 +45,10 @@ struct Facts {
   std::vector<std::string> openedUrls;
   bool quitRequested = false;
   std::string deviceId = Application::NO_DEVICE_ID;
+  std::string deviceModel = "Swervix Device";
+  std::string operatingSystem = "Android OS 13 / API-33";
+  std::string processorType = "ARM64 FP ASIMD AES";
+  int systemMemorySize = 4096;
   std::map<std::string, bool> permissions;
   std::vector<std::string> requestedPermissions;
 };
@@ -119,6 +123,15 @@ std::string Application::deviceUniqueIdentifier() { return State().deviceId; }
 void Application::SetDeviceUniqueIdentifier(std::string id) {
   Changed().deviceId = id.empty() ? NO_DEVICE_ID : std::move(id);
 }
+
+std::string Application::deviceModel() { return State().deviceModel; }
+void Application::SetDeviceModel(std::string model) { Changed().deviceModel = std::move(model); }
+std::string Application::operatingSystem() { return State().operatingSystem; }
+void Application::SetOperatingSystem(std::string text) { Changed().operatingSystem = std::move(text); }
+std::string Application::processorType() { return State().processorType; }
+void Application::SetProcessorType(std::string type) { Changed().processorType = std::move(type); }
+int Application::systemMemorySize() { return State().systemMemorySize; }
+void Application::SetSystemMemorySize(int megabytes) { Changed().systemMemorySize = megabytes; }
 
 bool Application::HasPermission(const std::string& name) {
   const auto& permissions = State().permissions;

@@ -82,6 +82,16 @@ class Application {
   static std::string deviceUniqueIdentifier();
   static void SetDeviceUniqueIdentifier(std::string id);
 
+  // What the device says it is; the app fills them from the machine.
+  static std::string deviceModel();
+  static void SetDeviceModel(std::string model);
+  static std::string operatingSystem();
+  static void SetOperatingSystem(std::string text);
+  static std::string processorType();
+  static void SetProcessorType(std::string type);
+  static int systemMemorySize();  // MB
+  static void SetSystemMemorySize(int megabytes);
+
   // Platform permissions by name: a request is recorded; whether it is granted is set by the host.
   static bool HasPermission(const std::string& name);
   static void SetPermission(const std::string& name, bool granted);

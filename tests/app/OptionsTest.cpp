@@ -21,12 +21,14 @@ TEST(Options, DefaultsAreOffline) {
   EXPECT_EQ(r.options.backend, "");
   EXPECT_EQ(r.options.cdn, "");
   EXPECT_FALSE(r.options.frames);
+  EXPECT_FALSE(r.options.analyticsLog);
 }
 
 TEST(Options, ReadsEveryOption) {
   auto r = Parse({"--frames", "120", "--data-dir", "/tmp/x", "--seed", "7", "--online", "--ntp", "127.0.0.1:1234",
-                  "--backend", "https://127.0.0.1:743/", "--cdn", "https://cdn.example/game"});
+                  "--backend", "https://127.0.0.1:743/", "--cdn", "https://cdn.example/game", "--analytics-log"});
   ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.analyticsLog);
   EXPECT_EQ(*r.options.frames, 120);
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
   EXPECT_EQ(*r.options.seed, 7u);

@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
+#include "engine/Identifiers.h"
 #include "engine/Random.h"
 
 namespace Engine::Testing {
@@ -33,6 +34,7 @@ World::World(Options options) {
   Application::SetTemporaryCachePath(cachePath_);
   Random::InitState(options.seed);
   RandomGenerator::SetSeedSource(static_cast<uint32_t>(options.seed));
+  Identifiers::Seed(static_cast<uint64_t>(options.seed));
   DeviceClock::UseManual(options.deviceUtcMilliseconds, options.localUtcOffsetSeconds);
 
   WorldOptions worldOptions;

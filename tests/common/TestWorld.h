@@ -1,7 +1,7 @@
 #pragma once
 // The test world: a manual-clock Engine::World in a fresh temporary data and cache folder, with a
-// seeded random generator, the device clock on a fixed date, the load-time hooks run and the log
-// captured, and the scripted HTTP client installed. Teardown destroys all (no quit unless the test
+// seeded random generator and identifier source, the device clock on a fixed date, the load-time
+// hooks run and the log captured, and the scripted HTTP client installed. Teardown destroys all (no quit unless the test
 // asked), joins threads, drops queued pool work, resets every static, and fails the test on leftovers
 // or on error lines it did not expect.
 #include <cstdint>

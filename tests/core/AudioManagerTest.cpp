@@ -53,8 +53,10 @@ class Interactions : public CoreTest::FakeAnalytics {
   void AddInstantEvent(Closed schema) override {
     auto* event = dynamic_cast<PlayerInteractionSchema*>(schema.get());
     ASSERT_TRUE(event);
-    sent.push_back(event->SystemInteractWith() + " " + event->InteractionActionName() + " " +
-                   std::to_string(event->Value()));
+    using Kinds = ZQAnalytics::Analytics::AnalyticParameterTypes;
+    sent.push_back(event->GetDictValue<Kinds::AppActionContext, std::string>() + " " +
+                   event->GetDictValue<Kinds::AppActionType, std::string>() + " " +
+                   std::to_string(event->GetDictValue<Kinds::AppActionValue, int>()));
   }
   std::vector<std::string> sent;
 };

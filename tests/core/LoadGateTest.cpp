@@ -8,6 +8,7 @@
 
 #include "analytics/AnalyticsManager.h"
 #include "analytics/GameLoadedSchema.h"
+#include "analytics/UseStatsManager.h"
 #include "ads/AdEvents.h"
 #include "common/TestWorld.h"
 #include "core/events/CoreEvents.h"
@@ -56,7 +57,8 @@ constexpr const char* BLOCKING_POPUP = "Test/BlockingPopup";
 constexpr const char* OTHER_POPUP = "Test/OtherPopup";
 constexpr const char* FORCE_CONNECTION = "Test/ForceConnection";
 
-class Stats : public ZQCore::Services::IUseStatsManager {
+// The real manager's defaults, with the counts the gate reads set by the test.
+class Stats : public ZQCore::Stats::UseStatsManager {
  public:
   void Initialise(ZQCore::SaveData::SaveDataManager*) override {}
   void DoOnApplicationPause(bool) override {}
@@ -82,7 +84,7 @@ class Settings : public ZQCore::Services::IGameSettingsManager {
 class Analytics : public ZQAnalytics::Analytics::AnalyticsManager {
  public:
   void AddInstantEvent(Closed schema) override {
-    if (auto loaded = std::dynamic_pointer_cast<GameLoadedSchema>(schema)) this->loaded.push_back(loaded->GetGameSettingsReceived());
+    if (auto loaded = std::dynamic_pointer_cast<GameLoadedSchema>(schema)) this->loaded.push_back(loaded->GetDictValue<ZQAnalytics::Analytics::AnalyticParameterTypes::GameSettingsReceived, bool>());
   }
   std::vector<bool> loaded;  // settings received, per game_loaded event
 };

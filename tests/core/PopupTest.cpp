@@ -200,11 +200,12 @@ TEST_F(PopupTest, TheAnalyticsEventCarriesTheClassNameAndTheCloseType) {
     popup->CreateSchema();  // opens one event
     std::shared_ptr<ZQAnalytics::Analytics::PlayerPopupSchema> schema = popup->GetSchema();
     ASSERT_NE(schema, nullptr);
-    EXPECT_EQ(schema->PopupType(), "CoreTest.ProbePopup");
-    EXPECT_EQ(std::string(schema->GetEventName()), "player_popup");
+    using Kinds = ZQAnalytics::Analytics::AnalyticParameterTypes;
+    EXPECT_EQ((schema->GetDictValue<Kinds::AppActionType, std::string>()), "CoreTest.ProbePopup");
+    EXPECT_EQ(schema->EventName(), "player_popup");
     if (*c.presetCloseType) schema->SetCloseType(c.presetCloseType);
     popup->OnClosedPopUpPressed();
-    EXPECT_EQ(schema->CloseType(), c.expected);
+    EXPECT_EQ((schema->GetDictValue<Kinds::AppActionContext, std::string>()), c.expected);
     EXPECT_EQ(analytics.closedKeys.size(), 1u);
     EXPECT_EQ(popup->GetSchema(), nullptr);  // closed and forgotten
   }

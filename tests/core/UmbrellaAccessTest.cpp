@@ -519,9 +519,13 @@ TEST(MarketAccess, ForwardsEveryOperationByNameAndLogsWithoutTheMarket) {
       [&] { Umbrella::InitialiseMarketUmbrella(&market); }, market);
 }
 
-class PopupTestSchema : public ZQAnalytics::Analytics::OpenSchema {};
-class OtherTestSchema : public ZQAnalytics::Analytics::OpenSchema {};
-class NoDefaultTestSchema : public ZQAnalytics::Analytics::OpenSchema {
+class KeyedTestSchema : public ZQAnalytics::Analytics::OpenSchema {
+ public:
+  std::optional<std::string> GetUniqueKeyForJoin() const override { return "test"; }
+};
+class PopupTestSchema : public KeyedTestSchema {};
+class OtherTestSchema : public KeyedTestSchema {};
+class NoDefaultTestSchema : public KeyedTestSchema {
  public:
   explicit NoDefaultTestSchema(int) {}
 };

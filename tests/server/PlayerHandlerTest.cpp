@@ -58,9 +58,13 @@ class AnalyticsRecorder : public CoreTest::FakeAnalytics {
   explicit AnalyticsRecorder(Journal& journal) : journal_(journal) {}
   void AddInstantEvent(Closed schema) override {
     if (auto created = std::dynamic_pointer_cast<ZQAnalytics::Analytics::PlayerCreatedSchema>(schema)) {
-      journal_.lines.push_back("event player_created " + created->countryCode());
+      journal_.lines.push_back(
+          "event player_created " +
+          created->GetDictValue<ZQAnalytics::Analytics::AnalyticParameterTypes::GameDeviceCountry, std::string>());
     } else if (auto ad = std::dynamic_pointer_cast<ZQAnalytics::Analytics::AdvertisingIDSchema>(schema)) {
-      journal_.lines.push_back("event hashed_ad_id " + ad->hashedAdvertisingID());
+      journal_.lines.push_back(
+          "event hashed_ad_id " +
+          ad->GetDictValue<ZQAnalytics::Analytics::AnalyticParameterTypes::GameAdvertiserID, std::string>());
     }
     journal_.events.push_back(std::move(schema));
   }
@@ -93,6 +97,32 @@ std::string UsersResources(const std::string& id, const std::string& extra = "",
          more + "}";
 }
 
+// The facade keeps its first back end, and a later start of the test makes a new one: the facade is
+// given this, which reaches whichever is current, so that nothing it hands out outlives its client.
+class CurrentServer : public ZQCore::Services::IServer {
+ public:
+  explicit CurrentServer(std::unique_ptr<ZQServer::Server::Server>& server) : m_server(server) {}
+  void Initialise(IDelegate* del) override { m_server->Initialise(del); }
+  std::string QueueRequest(ZQServer::Server::Request request, std::string groupId,
+                           ZQServer::Server::ErrorCallback errorCallback,
+                           ZQServer::Server::ResponseCallback finishedCallback,
+                           ZQServer::Server::ResponseCallback cacheCallback, int64_t cacheTimeout,
+                           float responseTimeout) override {
+    return m_server->QueueRequest(std::move(request), std::move(groupId), std::move(errorCallback),
+                                  std::move(finishedCallback), std::move(cacheCallback), cacheTimeout,
+                                  responseTimeout);
+  }
+  void WriteOutCache(bool threaded) override { m_server->WriteOutCache(threaded); }
+  const ZQServer::Server::AuthDetails& GetAuthDetails() const override { return m_server->GetAuthDetails(); }
+  bool IsCurrentEnvironmentLive() const override { return m_server->IsCurrentEnvironmentLive(); }
+  int64_t GetServerAdjustedEpochTimeMills() const override { return m_server->GetServerAdjustedEpochTimeMills(); }
+  void DoOnApplicationPause(bool pause) override { m_server->DoOnApplicationPause(pause); }
+  void DoOnApplicationQuit() override { m_server->DoOnApplicationQuit(); }
+
+ private:
+  std::unique_ptr<ZQServer::Server::Server>& m_server;
+};
+
 class PlayerHandlerTest : public QueueFixture {
  protected:
   void SetUp() override {
@@ -121,7 +151,7 @@ class PlayerHandlerTest : public QueueFixture {
   // One start: the client, then the handler, as start-up orders them.
   void StartHandler() {
     Start();
-    ZQCore::Umbrella::InitialiseServerUmbrella(server.get(), &abSystem, nullptr);
+    ZQCore::Umbrella::InitialiseServerUmbrella(&currentServer, &abSystem, nullptr);
     handler = std::make_unique<PlayerHandler>();
     handler->Initialise(server.get(), device, &abSystem);
   }
@@ -147,6 +177,7 @@ class PlayerHandlerTest : public QueueFixture {
   ZQGameSettings::Interface::ServerInterface serverInterface;
   ZQServer::ClientAB::ClientABTestSystem abSystem;
   std::unique_ptr<PlayerHandler> handler;
+  CurrentServer currentServer{server};
 };
 
 TEST_F(PlayerHandlerTest, AFirstStartCreatesThePlayerAndSavesItsIdentityBeforeNewPlayer) {
@@ -169,7 +200,7 @@ TEST_F(PlayerHandlerTest, AFirstStartCreatesThePlayerAndSavesItsIdentityBeforeNe
   EXPECT_FALSE(body.Contains("auth_player_id"));
   EXPECT_EQ(journal.lines, (std::vector<std::string>{"event player_created GB", "NewPlayer p9 identity p9 key k9"}));
   const auto& created = dynamic_cast<const ZQAnalytics::Analytics::PlayerCreatedSchema&>(*journal.events[0]);
-  EXPECT_TRUE(created.reinstall());
+  EXPECT_TRUE((created.GetDictValue<ZQAnalytics::Analytics::AnalyticParameterTypes::GameReinstall, bool>()));
   EXPECT_EQ(handler->GetCountryCode(), "GB");
 }
 

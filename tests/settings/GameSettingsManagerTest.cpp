@@ -13,6 +13,7 @@
 #include "analytics/AnalyticsManager.h"
 #include "analytics/GameSettingsReceivedSchema.h"
 #include "core/loading/ZQLoadGameSettings.h"
+#include "analytics/UseStatsManager.h"
 #include "core/services/IUseStatsManager.h"
 #include "core/umbrella/Umbrella.h"
 #include "server/EndpointRecorder.h"
@@ -40,11 +41,8 @@ using ServerTest::Data;
 
 constexpr int64_t kStart = 1709294400000;  // the test world's device time
 
-class BootCount : public ZQCore::Services::IUseStatsManager {
+class BootCount : public ZQCore::Stats::UseStatsManager {
  public:
-  void Initialise(ZQCore::SaveData::SaveDataManager*) override {}
-  void DoOnApplicationPause(bool) override {}
-  void DoOnApplicationPauseCompleted(bool) override {}
   int GetNumberOfBoots() const override { return 7; }
   int GetTotalNumberOfPlays() const override { return 0; }
   int GetNumberOfSessions() const override { return 0; }
@@ -190,10 +188,11 @@ TEST_F(SettingsTimeline, TheReceivedEventCountsFromTheLoadStartWithoutPausedTime
     At(kStart + 20000);
     timed.GetGameSettingsSuccess(Reply(R"({"settings": {"gameID": "swervix", "updated_on": 5}})"));
     ASSERT_EQ(analytics.received.size(), 1u);
-    EXPECT_STREQ(analytics.received[0]->GetEventName(), "game_settings_received");
-    EXPECT_EQ(analytics.received[0]->GetGameSettingsDuration(), c.duration);
-    EXPECT_EQ(analytics.received[0]->GetGameBootCount(), 7);
-    const ZQCore::Json::Table parameters = analytics.received[0]->GetParameters();
+    using Kinds = ZQAnalytics::Analytics::AnalyticParameterTypes;
+    EXPECT_EQ(analytics.received[0]->EventName(), "game_settings_received");
+    EXPECT_EQ((analytics.received[0]->GetDictValue<Kinds::GameSettingsDuration, float>()), c.duration);
+    EXPECT_EQ((analytics.received[0]->GetDictValue<Kinds::GameBootCount, int>()), 7);
+    const ZQCore::Json::Table parameters = analytics.received[0]->OwnParameters();
     EXPECT_EQ(*parameters.Find("game_settings_duration"), ZQCore::Json::Value(c.duration));
     EXPECT_EQ(*parameters.Find("game_boot_count"), ZQCore::Json::Value(7));
   }

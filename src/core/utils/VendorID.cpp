@@ -1,6 +1,5 @@
 #include "core/utils/VendorID.h"
 
-#include <charconv>
 #include <optional>
 
 #include "core/savedata/Buckets.h"
@@ -9,7 +8,7 @@
 #include "core/utils/Encryption.h"
 #include "core/utils/TimeUtils.h"
 #include "engine/Application.h"
-#include "engine/Random.h"
+#include "engine/Identifiers.h"
 
 namespace ZQCore::Utils {
 namespace {
@@ -25,12 +24,9 @@ std::optional<std::string> StoredId() {
   return std::nullopt;
 }
 
+// From the identifier source, not the engine's generator: the track draws depend on that one's order.
 std::string RandomSeedText() {
-  std::string text = std::to_string(TimeUtils::GetEpochTimeMills());
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, Engine::Random::value());
-  text.append(buffer, result.ptr);
-  return text;
+  return std::to_string(TimeUtils::GetEpochTimeMills()) + std::to_string(Engine::Identifiers::NextInt64());
 }
 
 }  // namespace
