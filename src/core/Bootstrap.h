@@ -10,6 +10,7 @@
 #include "ads/AdsInterface.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
+#include "core/ServiceDeclarations.h"
 #include "core/audio/AudioInterface.h"
 #include "core/interface/CoreInputInterface.h"
 #include "core/interface/CoreUIInterface.h"
@@ -22,69 +23,9 @@
 #include "settings/ServerInterface.h"
 #include "xpromo/CrossPromotionInterface.h"
 
-namespace ZQAudio {
-class AudioManager;
-}
-namespace ZQGameCore::LoadGame {
-class ZQLoadManager;
-}
-namespace ZQHaptics::Haptics {
-class HapticsManager;
-}
-namespace ZQLocalisation::Localisation {
-class TextManager;
-}
-
 namespace ZQCore {
 
-class CoreUI;
-class EventsQueue;
 class SplashScreenInterface;
-
-namespace Huq {
-class HuqManager;
-}
-namespace IDFA {
-class ZQIDFAManager;
-}
-namespace Input {
-class ZQInputController;
-}
-namespace Network {
-class NetworkSettingsManager;
-}
-namespace SaveData {
-class SaveDataManager;
-}
-namespace Utils {
-class AppDelegateLoudspeaker;
-class DeviceSettingsManager;
-class LocalPushNotificationManager;
-class NTPServerTimeManager;
-}  // namespace Utils
-namespace WebResources {
-class WebResourcesManager;
-}
-namespace Services {
-class IAdsManager;
-class IAnalyticsManager;
-class IAttributionManager;
-class IBaseBank;
-class IClientABTestSystem;
-class ICrossPromotionDisplay;
-class ICrossPromotionManager;
-class IFacebookManager;
-class IFirebaseManager;
-class IGDPRManager;
-class IGameSettingsManager;
-class IMarketManager;
-class IPlayerHandler;
-class IProgressManager;
-class IRatingsManager;
-class IServer;
-class IUseStatsManager;
-class IXPromoManager;
-}  // namespace Services
 
 class Bootstrap final : public Engine::Component {
  public:

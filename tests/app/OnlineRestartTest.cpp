@@ -3,37 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 
-#include "app/Game.h"
+#include "BackendStandInTest.h"
 #include "app/Services.h"
-#include "backend/BackendServer.h"
-#include "common/ScratchFolder.h"
 #include "common/TestWorld.h"
 #include "core/services/Creators.h"
 #include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Http.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/Scenes.h"
-#include "server/ResponseObjectHandler.h"
 #include "server/Server.h"
-#include "server/ServerObjectDocument.h"
-#include "server/ServerObjectFactory.h"
 
 namespace {
 
 using ZQServer::Server::Request;
-using ZQServer::Server::ResponseObjectHandler;
 using ZQServer::Server::Server;
 
 constexpr const char* kSavedEndpoint = "swervix/levels";
-
-class PlayerRecord : public ZQServer::Requests::ServerObjectDocument {};
 
 Server* g_server = nullptr;     // the running game's back-end client
 std::atomic<bool> g_stop{false};
@@ -54,61 +40,20 @@ class QueueWatcher : public Engine::Component {
   int m_frames = 0;
 };
 
-class OnlineRestartTest : public SwervixTest::ScratchFolderTest {
+class OnlineRestartTest : public SwervixTest::BackendStandInTest {
  protected:
-  static void SetUpTestSuite() {
-    Engine::Scenes::Register("BootWatched", [] {
-      Swervix::App::BuildBootScene();
-      Engine::GameObject::Create("QueueWatcher")->AddComponent<QueueWatcher>();
-    });
-  }
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    ASSERT_TRUE(backend.Start(0));
-  }
-  void TearDown() override {
-    backend.Stop();
-    ScratchFolderTest::TearDown();
-  }
+  static void SetUpTestSuite() { RegisterWatchedBootScene<QueueWatcher>("BootWatched", "QueueWatcher"); }
 
-  std::string dataDir() const { return (folder() / "data").string(); }
-
-  size_t SentSaved() const {
-    size_t count = 0;
-    for (const auto& request : backend.requests()) count += request.path == std::string("/") + kSavedEndpoint;
-    return count;
-  }
-
-  // Real transfers: frames a little real time apart.
-  static bool Await(Engine::Testing::World& world, const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      world.Step(0.25);
-    }
-    return done();
-  }
+  size_t SentSaved() const { return RequestsTo(std::string("/") + kSavedEndpoint); }
 
   // A previous run: a player created by the stand-in, and a signed request that was still unsent when
   // the game paused, so the pause kept it for disk.
   void SeedSavedRequest() {
     Engine::Testing::World world;
-    Engine::Application::SetPersistentDataPath(dataDir());
-    Engine::Http::SetClient(Engine::Http::MakeCurlClient());
-    Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    Server::SetBaseAddresses(backend.baseUrl(), backend.baseUrl());
-    ZQServer::Server::ServerObjectFactory::RegisterType<PlayerRecord>("player");
+    ConnectToBackend();
     Server server;
     server.Initialise(nullptr);
-
-    Request create;
-    create.endpoint = "users";
-    create.method = "POST";
-    create.forceDoRequest = true;
-    std::shared_ptr<ResponseObjectHandler> created;
-    server.QueueRequest(create, "", nullptr, [&](std::shared_ptr<ResponseObjectHandler> answer) { created = answer; },
-                        nullptr, 0, -1);
-    ASSERT_TRUE(Await(world, [&] { return created != nullptr; }));
-    ASSERT_TRUE(server.SaveNewPlayerCreatedAuthDetails(*created));
+    ASSERT_NO_FATAL_FAILURE(CreatePlayer(world, server));
 
     Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
     Request saved;
@@ -130,23 +75,15 @@ class OnlineRestartTest : public SwervixTest::ScratchFolderTest {
       g_server = server.get();
       return std::unique_ptr<ZQCore::Services::IServer>(std::move(server));
     });
-    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
     Swervix::App::Options options;
-    options.dataDir = dataDir();
     options.online = online;
     options.backend = backend.baseUrl();
     options.frames = online ? 60 * 60 : 60;  // online, a bound only: the watcher ends the run
     options.fixedClock = !online;
-    g_stop = false;
-    std::ostringstream out, err;
-    Swervix::App::RunContext context{"BootWatched", &g_stop, &out, &err};
-    const int code = Swervix::App::RunGame(options, context);
+    const int code = RunFrom("BootWatched", options, g_stop, output);
     g_server = nullptr;
-    output = out.str() + err.str();
     return code;
   }
-
-  Backend::Server backend{SWERVIX_BACKEND_FIXTURES_DIR};
 };
 
 TEST_F(OnlineRestartTest, ARequestKeptForDiskIsSentOnceOverThreeStarts) {

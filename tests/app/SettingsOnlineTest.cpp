@@ -4,32 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/Game.h"
+#include "BackendStandInTest.h"
 #include "app/Services.h"
-#include "backend/BackendServer.h"
-#include "common/ScratchFolder.h"
 #include "common/TestWorld.h"
 #include "core/umbrella/GameSettingsAccess.h"
 #include "core/umbrella/Umbrella.h"
-#include "engine/Application.h"
-#include "engine/GameObject.h"
-#include "engine/Http.h"
 #include "engine/PlayerPrefs.h"
-#include "engine/Scenes.h"
-#include "server/ResponseObjectHandler.h"
 #include "server/Server.h"
 #include "server/ServerEvents.h"
-#include "server/ServerObjectDocument.h"
-#include "server/ServerObjectFactory.h"
 #include "settings/GameSettings.h"
 #include "settings/GameSettingsEvents.h"
 #include "settings/GameSettingsManager.h"
@@ -38,11 +25,7 @@ namespace {
 
 using ZQGameSettings::GameSettings::GameSettingsEvents;
 using ZQGameSettings::GameSettings::GameSettingsManager;
-using ZQServer::Server::Request;
-using ZQServer::Server::ResponseObjectHandler;
 using ZQServer::Server::Server;
-
-class PlayerRecord : public ZQServer::Requests::ServerObjectDocument {};
 
 std::atomic<bool> g_stop{false};
 std::vector<std::string> g_readGameIds;  // what the reader saw, frame by frame
@@ -66,41 +49,16 @@ class SettingsReader : public Engine::Component {
   bool m_updated = false;
 };
 
-class SettingsOnline : public SwervixTest::ScratchFolderTest {
+class SettingsOnline : public SwervixTest::BackendStandInTest {
  protected:
-  static void SetUpTestSuite() {
-    Engine::Scenes::Register("BootReading", [] {
-      Swervix::App::BuildBootScene();
-      Engine::GameObject::Create("SettingsReader")->AddComponent<SettingsReader>();
-    });
-  }
-  void SetUp() override {
-    ScratchFolderTest::SetUp();
-    ASSERT_TRUE(backend.Start(0));
-  }
-  void TearDown() override {
-    backend.Stop();
-    ScratchFolderTest::TearDown();
-  }
+  static void SetUpTestSuite() { RegisterWatchedBootScene<SettingsReader>("BootReading", "SettingsReader"); }
 
-  std::string dataDir() const { return (folder() / "data").string(); }
-  size_t SettingsFetches() const {
-    size_t count = 0;
-    for (const auto& request : backend.requests()) count += request.path == "/games-settings";
-    return count;
-  }
+  size_t SettingsFetches() const { return RequestsTo("/games-settings"); }
   bool CacheOnDisk() const {
     for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
       if (entry.path().filename().string().rfind("nimba_cache.dat.gz", 0) == 0) return true;
     }
     return false;
-  }
-  static bool Await(Engine::Testing::World& world, const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      world.Step(0.25);
-    }
-    return done();
   }
   // A world on the shared data folder with the real transport, a back-end client and the manager,
   // as start-up leaves them.
@@ -111,11 +69,7 @@ class SettingsOnline : public SwervixTest::ScratchFolderTest {
     int updates = 0;
   };
   void Start(Started& started) {
-    Engine::Application::SetPersistentDataPath(dataDir());
-    Engine::Http::SetClient(Engine::Http::MakeCurlClient());
-    Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
-    Server::SetBaseAddresses(backend.baseUrl(), backend.baseUrl());
-    ZQServer::Server::ServerObjectFactory::RegisterType<PlayerRecord>("player");
+    ConnectToBackend();
     started.server = std::make_unique<Server>();
     started.server->Initialise(nullptr);
     ZQCore::Umbrella::InitialiseServerUmbrella(started.server.get(), nullptr, nullptr);
@@ -128,15 +82,7 @@ class SettingsOnline : public SwervixTest::ScratchFolderTest {
   // What the player handler does for a first start: the stand-in creates the player, its identity is
   // saved, and the new-player event is raised.
   void CreatePlayer(Started& started) {
-    Request create;
-    create.endpoint = "users";
-    create.method = "POST";
-    create.forceDoRequest = true;
-    std::shared_ptr<ResponseObjectHandler> created;
-    started.server->QueueRequest(create, "", nullptr,
-                                 [&](std::shared_ptr<ResponseObjectHandler> answer) { created = answer; }, nullptr, 0, -1);
-    ASSERT_TRUE(Await(started.world, [&] { return created != nullptr; }));
-    ASSERT_TRUE(started.server->SaveNewPlayerCreatedAuthDetails(*created));
+    ASSERT_NO_FATAL_FAILURE(BackendStandInTest::CreatePlayer(started.world, *started.server));
     ZQServer::Events::ServerEvents::SendNewPlayerEvent(nullptr);
   }
   // The first start: a player made, the settings fetched and kept, the game paused and stopped.
@@ -155,23 +101,14 @@ class SettingsOnline : public SwervixTest::ScratchFolderTest {
 
   int RunGame(bool online, std::string& output) {
     Swervix::App::RegisterServiceCreators();
-    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
     Swervix::App::Options options;
-    options.dataDir = dataDir();
     options.online = online;
     if (online) options.backend = backend.baseUrl();
     options.fixedClock = !online;  // transfers need real time; offline nothing waits
     options.frames = 60 * 60;  // a bound only: the reader ends the run
-    g_stop = false;
     g_readGameIds.clear();
-    std::ostringstream out, err;
-    Swervix::App::RunContext context{"BootReading", &g_stop, &out, &err};
-    const int code = Swervix::App::RunGame(options, context);
-    output = out.str() + err.str();
-    return code;
+    return RunFrom("BootReading", options, g_stop, output);
   }
-
-  Backend::Server backend{SWERVIX_BACKEND_FIXTURES_DIR};
 };
 
 TEST_F(SettingsOnline, ANewPlayerFetchesTheSettingsAndARestartStartsFromTheKeptCopy) {

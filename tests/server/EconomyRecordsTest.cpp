@@ -12,6 +12,7 @@
 
 #include "server/ServerCache.h"
 #include "server/CrossPromotionRecords.h"
+#include "server/DocumentIdentity.h"
 #include "server/EconomyRecords.h"
 #include "server/RecordSamples.h"
 #include "server/ResponseObjectHandler.h"
@@ -22,6 +23,7 @@ namespace {
 
 using namespace ZQServer::Requests;
 using ServerTest::Data;
+using ServerTest::ExpectSampleIdentity;
 using ServerTest::ExpectSamplesRead;
 using ServerTest::Sample;
 namespace Samples = ServerTest::Samples;
@@ -29,13 +31,6 @@ namespace Samples = ServerTest::Samples;
 using EconomyRecords = ServerTest::SharedRecordsTest;
 
 TEST_F(EconomyRecords, EverySampleReadsIntoItsFields) {
-  const auto identity = [](const ServerObjectDocument& d, const std::string& id, const std::string& type) {
-    EXPECT_EQ(d.objectID, id);
-    EXPECT_EQ(d.objectType, type);
-    EXPECT_EQ(d.deletedOn, 10000000001);
-    EXPECT_EQ(d.createdOn, 10000000002);
-    EXPECT_EQ(d.updatedOn, 10000000003);
-  };
   const auto rule = [](const std::shared_ptr<PurchaseRule>& r, const char* code, int multiplier, int quantity) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->productCode, code);
@@ -45,12 +40,12 @@ TEST_F(EconomyRecords, EverySampleReadsIntoItsFields) {
   ExpectSamplesRead({
       Sample<Bank>("Bank", Samples::kBank,
                    [&](const Bank& r) {
-                     identity(r, "bank1", "bank");
+                     ExpectSampleIdentity(r, "bank1", "bank");
                      EXPECT_EQ(r.balances, (Dictionary<std::int32_t>{{"coin", 150}, {"gem", 2}}));
                    }),
       Sample<Currency>("Currency", Samples::kCurrency,
                        [&](const Currency& r) {
-                         identity(r, "cur1", "currency");
+                         ExpectSampleIdentity(r, "cur1", "currency");
                          ASSERT_TRUE(r.purchaseRules);
                          ASSERT_EQ(r.purchaseRules->size(), 1u);
                          rule((*r.purchaseRules)[0], "pack", 2, 3);
@@ -62,13 +57,13 @@ TEST_F(EconomyRecords, EverySampleReadsIntoItsFields) {
                        }),
       Sample<Inventory>("Inventory", Samples::kInventory,
                         [&](const Inventory& r) {
-                          identity(r, "inv1", "base_inventory");
+                          ExpectSampleIdentity(r, "inv1", "base_inventory");
                           EXPECT_EQ(r.balances, (Dictionary<std::int32_t>{{"car_red", 1}, {"boost", 4}}));
                           EXPECT_EQ(r.playerID, "p1");
                         }),
       Sample<InventoryItem>("InventoryItem", Samples::kInventoryItem,
                             [&](const InventoryItem& r) {
-                              identity(r, "item1", "inventory_item");
+                              ExpectSampleIdentity(r, "item1", "inventory_item");
                               EXPECT_EQ(r.name, "Red car");
                               EXPECT_EQ(r.description, "Fast");
                               EXPECT_TRUE(r.consumable);
@@ -85,7 +80,7 @@ TEST_F(EconomyRecords, EverySampleReadsIntoItsFields) {
                             }),
       Sample<InventoryGroup>("InventoryGroup", Samples::kInventoryGroup,
                              [&](const InventoryGroup& r) {
-                               identity(r, "grp1", "inventory_group");
+                               ExpectSampleIdentity(r, "grp1", "inventory_group");
                                EXPECT_EQ(r.name, "Cars");
                                EXPECT_EQ(r.description, "All cars");
                                EXPECT_EQ(r.code, "cars");
@@ -94,19 +89,19 @@ TEST_F(EconomyRecords, EverySampleReadsIntoItsFields) {
                              }),
       Sample<InventoryCategory>("InventoryCategory", Samples::kInventoryCategory,
                                 [&](const InventoryCategory& r) {
-                                  identity(r, "cat1", "inventory_item_category");
+                                  ExpectSampleIdentity(r, "cat1", "inventory_item_category");
                                   EXPECT_EQ(r.name, "Vehicles");
                                   EXPECT_EQ(r.code, "vehicles");
                                 }),
       Sample<ProductCategory>("ProductCategory", Samples::kProductCategory,
                               [&](const ProductCategory& r) {
-                                identity(r, "pcat1", "product_category");
+                                ExpectSampleIdentity(r, "pcat1", "product_category");
                                 EXPECT_EQ(r.name, "Offers");
                                 EXPECT_EQ(r.code, "offers");
                               }),
       Sample<ItemRarity>("ItemRarity", Samples::kItemRarity,
                          [&](const ItemRarity& r) {
-                           identity(r, "rare1", "item_rarity");
+                           ExpectSampleIdentity(r, "rare1", "item_rarity");
                            EXPECT_EQ(r.name, "Rarity.Rare");
                            EXPECT_EQ(r.description, "Hard to find");
                            EXPECT_EQ(r.code, "rare");
@@ -121,13 +116,13 @@ TEST_F(EconomyRecords, EverySampleReadsIntoItsFields) {
                            }),
       Sample<MutationHistoryData>("MutationHistoryData", Samples::kMutationHistoryData,
                                   [&](const MutationHistoryData& r) {
-                                    identity(r, "mh1", "mutation_history_data");
+                                    ExpectSampleIdentity(r, "mh1", "mutation_history_data");
                                     EXPECT_EQ(r.currentMutationIndex, 42);
                                   }),
       Sample<ConsumptionOperations>(
           "ConsumptionOperations", Samples::kConsumptionOperations,
           [&](const ConsumptionOperations& r) {
-            identity(r, "ops1", "consume_response_operation");
+            ExpectSampleIdentity(r, "ops1", "consume_response_operation");
             ASSERT_TRUE(r.operations);
             ASSERT_EQ(r.operations->size(), 1u);
             const InventoryConsumptionOperation& op = *(*r.operations)[0];
@@ -148,7 +143,7 @@ TEST_F(EconomyRecords, EverySampleReadsIntoItsFields) {
           }),
       Sample<Product>("Product", Samples::kProduct,
                       [&](const Product& r) {
-                        identity(r, "prod1", "product");
+                        ExpectSampleIdentity(r, "prod1", "product");
                         EXPECT_EQ(r.clientID, "com.swervix.pack");
                         EXPECT_TRUE(r.consumable);
                         EXPECT_TRUE(r.active);
@@ -200,7 +195,7 @@ TEST_F(EconomyRecords, EverySampleReadsIntoItsFields) {
                       }),
       Sample<ProductSpecialOffer>("ProductSpecialOffer", Samples::kProductSpecialOffer,
                                   [&](const ProductSpecialOffer& r) {
-                                    identity(r, "offer1", "product_special_offer");
+                                    ExpectSampleIdentity(r, "offer1", "product_special_offer");
                                     EXPECT_EQ(r.productCode, "pack_sale");
                                     EXPECT_EQ(r.oldProductCode, "pack");
                                     EXPECT_EQ(r.categoryID, "pcat1");

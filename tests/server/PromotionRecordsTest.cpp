@@ -11,6 +11,7 @@
 
 #include "core/JsonPrinting.h"
 #include "server/CrossPromotionRecords.h"
+#include "server/DocumentIdentity.h"
 #include "server/GDPRConsentRecord.h"
 #include "server/RecordSamples.h"
 #include "server/SharedRecords.h"
@@ -20,6 +21,7 @@ namespace {
 
 using namespace ZQServer::Requests;
 using ServerTest::Data;
+using ServerTest::ExpectSampleIdentity;
 using ServerTest::ExpectSamplesRead;
 using ServerTest::Sample;
 using ZQCore::Json::List;
@@ -35,17 +37,10 @@ using TimerType = XPromoCreativeExtensions::TimerType;
 using PromotionRecords = ServerTest::SharedRecordsTest;
 
 TEST_F(PromotionRecords, EverySampleReadsIntoItsFields) {
-  const auto identity = [](const ServerObjectDocument& d, const std::string& id, const std::string& type) {
-    EXPECT_EQ(d.objectID, id);
-    EXPECT_EQ(d.objectType, type);
-    EXPECT_EQ(d.deletedOn, 10000000001);
-    EXPECT_EQ(d.createdOn, 10000000002);
-    EXPECT_EQ(d.updatedOn, 10000000003);
-  };
   ExpectSamplesRead({
       Sample<XPromoStruct>("XPromoStruct", Samples::kXPromoStruct,
                            [&](const XPromoStruct& r) {
-                             identity(r, "xs1", "xpromo_struct");
+                             ExpectSampleIdentity(r, "xs1", "xpromo_struct");
                              EXPECT_EQ(r.currentLtv, 1.5f);
                              EXPECT_EQ(r.maxImpressionsPerSession, 3);
                              EXPECT_EQ(r.cooldownCount, 2);
@@ -70,7 +65,7 @@ TEST_F(PromotionRecords, EverySampleReadsIntoItsFields) {
                            }),
       Sample<XPromoCreative>("XPromoCreative", Samples::kXPromoCreative,
                              [&](const XPromoCreative& r) {
-                               identity(r, "cr1", "xpromo_creative");
+                               ExpectSampleIdentity(r, "cr1", "xpromo_creative");
                                EXPECT_EQ(r.name, "Trailer");
                                EXPECT_EQ(r.adType, "rv");
                                EXPECT_EQ(r.targetGameID, "game2");
@@ -90,7 +85,7 @@ TEST_F(PromotionRecords, EverySampleReadsIntoItsFields) {
                              }),
       Sample<XPromoPredict>("XPromoPredict", Samples::kXPromoPredict,
                             [&](const XPromoPredict& r) {
-                              identity(r, "pr1", "xpromo_predict_creative");
+                              ExpectSampleIdentity(r, "pr1", "xpromo_predict_creative");
                               EXPECT_EQ(r.campaignId, "camp1");
                               EXPECT_EQ(r.creativeTargetGameId, "game2");
                               EXPECT_EQ(r.bid, 1.25f);
@@ -101,7 +96,7 @@ TEST_F(PromotionRecords, EverySampleReadsIntoItsFields) {
                             }),
       Sample<CrossPromotionAd>("CrossPromotionAd", Samples::kCrossPromotionAd,
                                [&](const CrossPromotionAd& r) {
-                                 identity(r, "ad1", "cross_promotion_ad");
+                                 ExpectSampleIdentity(r, "ad1", "cross_promotion_ad");
                                  EXPECT_EQ(r.locationId, "loc1");
                                  EXPECT_EQ(r.name, "Widget ad");
                                  EXPECT_EQ(r.adIndex, 2);
@@ -115,7 +110,7 @@ TEST_F(PromotionRecords, EverySampleReadsIntoItsFields) {
       Sample<CrossPromotionLocationInfo>(
           "CrossPromotionLocationInfo", Samples::kCrossPromotionLocationInfo,
           [&](const CrossPromotionLocationInfo& r) {
-            identity(r, "loc1", "cross_promotion_location");
+            ExpectSampleIdentity(r, "loc1", "cross_promotion_location");
             EXPECT_EQ(r.name, "start_screen");
             EXPECT_TRUE(r.mute);
             EXPECT_TRUE(r.showAds);
@@ -124,7 +119,7 @@ TEST_F(PromotionRecords, EverySampleReadsIntoItsFields) {
           }),
       Sample<GDPRConsentRecord>("GDPRConsentRecord", Samples::kGDPRConsentRecord,
                                 [&](const GDPRConsentRecord& r) {
-                                  identity(r, "gdpr1", "gdpr_consent_record");
+                                  ExpectSampleIdentity(r, "gdpr1", "gdpr_consent_record");
                                   ASSERT_TRUE(r.consents);
                                   ASSERT_EQ(r.consents->size(), 2u);
                                   const GDPRConsentRecord::Element& e = *(*r.consents)[1];

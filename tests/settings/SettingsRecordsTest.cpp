@@ -11,6 +11,7 @@
 
 #include "core/json/Value.h"
 #include "core/utils/JSON.h"
+#include "server/DocumentIdentity.h"
 #include "settings/SettingsSample.h"
 #include "settings/SettingsTest.h"
 
@@ -27,11 +28,7 @@ using SettingsRecords = SettingsFixture;
 
 // Each block names every field of its record, so a key mapped to the wrong field shows.
 void ExpectEveryField(const GameSettings& s) {
-  EXPECT_EQ(s.objectID, "settings");
-  EXPECT_EQ(s.objectType, "game");
-  EXPECT_EQ(s.deletedOn, 10000000001);
-  EXPECT_EQ(s.createdOn, 10000000002);
-  EXPECT_EQ(s.updatedOn, 10000000003);
+  ServerTest::ExpectSampleIdentity(s, "settings", "game");
 
   ASSERT_TRUE(s.adPlacementProviderWaterfall);
   EXPECT_EQ(s.adPlacementProviderWaterfall->interstitial, (Strings{"IronSource", "House"}));

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ServiceDeclarations.h"
 #include "core/savedata/SaveDataManager.h"
 #include "core/webresources/WebResourcesManager.h"
 #include "engine/Ref.h"
@@ -20,25 +21,6 @@ class GameObject;
 }
 
 namespace ZQCore {
-
-class CoreUI;
-class EventsQueue;
-namespace IDFA {
-class ZQIDFAManager;
-}
-namespace Input {
-class ZQInputController;
-}
-namespace Network {
-class NetworkSettingsManager;
-}
-namespace Services {
-class IUseStatsManager;
-}
-namespace Utils {
-class DeviceSettingsManager;
-class LocalPushNotificationManager;
-}  // namespace Utils
 
 class CoreAccess {
  public:

@@ -4,20 +4,9 @@
 // accesses it calls. Each access object exists from its first use and holds no managers until
 // start-up registers its entry; until then every operation answers as it does without its manager.
 // The first registration of an entry wins. Main thread.
-// Nothing is included here, so that every caller pays only for the accesses it includes.
+// Only declarations are included here, so that every caller pays only for the accesses it includes.
 
-namespace ZQAudio {
-class AudioManager;
-}
-namespace ZQGameCore::LoadGame {
-class ZQLoadManager;
-}
-namespace ZQHaptics::Haptics {
-class HapticsManager;
-}
-namespace ZQLocalisation::Localisation {
-class TextManager;
-}
+#include "core/ServiceDeclarations.h"
 
 namespace ZQCore {
 
@@ -35,45 +24,6 @@ class LocalisationAccess;
 class MarketAccess;
 class RatingAccess;
 class ServerAccess;
-
-class CoreUI;
-class EventsQueue;
-namespace IDFA {
-class ZQIDFAManager;
-}
-namespace Input {
-class ZQInputController;
-}
-namespace Network {
-class NetworkSettingsManager;
-}
-namespace SaveData {
-class SaveDataManager;
-}
-namespace Utils {
-class DeviceSettingsManager;
-class LocalPushNotificationManager;
-}  // namespace Utils
-namespace WebResources {
-class WebResourcesManager;
-}
-namespace Services {
-class IAdsManager;
-class IAnalyticsManager;
-class IAttributionManager;
-class IBaseBank;
-class IClientABTestSystem;
-class ICrossPromotionDisplay;
-class ICrossPromotionManager;
-class IGDPRManager;
-class IGameSettingsManager;
-class IMarketManager;
-class IPlayerHandler;
-class IProgressManager;
-class IRatingsManager;
-class IServer;
-class IUseStatsManager;
-}  // namespace Services
 
 class Umbrella {
  public:
