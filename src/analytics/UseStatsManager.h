@@ -14,7 +14,7 @@ class UseStatsManager : public Services::IUseStatsManager {
   void DoOnApplicationPauseCompleted(bool /*pause*/) override {}
 
   // Counts a play and raises the new-play event.
-  void RecordANewPlay();
+  void RecordANewPlay() override;
   int GetNumberOfBoots() const;
   int GetTotalNumberOfPlays() const;
   int GetNumberOfSessions() const;

@@ -9,6 +9,8 @@ namespace ZQCore::Services {
 class IUseStatsManager {
  public:
   virtual ~IUseStatsManager() = default;
+  // Counts one play; the game calls it whenever a new race starts.
+  virtual void RecordANewPlay() = 0;
   virtual void Initialise(SaveData::SaveDataManager* saveDataManager) = 0;
   virtual void DoOnApplicationPause(bool paused) = 0;
   virtual void DoOnApplicationPauseCompleted(bool pause) = 0;
