@@ -18,7 +18,9 @@
 #include "ads/AdsInterface.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
+#include "app/GamePlayers.h"
 #include "app/GameServerInterface.h"
+#include "app/MainScene.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioInterface.h"
 #include "core/events/CoreEvents.h"
@@ -40,6 +42,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
+#include "gameplay/ProjectSaveDataInterface.h"
 #include "settings/GameSettingsInterface.h"
 #include "server/Server.h"
 #include "xpromo/CrossPromotionInterface.h"
@@ -136,12 +139,6 @@ class StartUpCompleteReporter final : public Engine::Component {
   void Awake() override { Report("start-up complete"); }
 };
 
-// The game adds no save buckets of its own yet.
-class GameSaveDataInterface final : public ZQCore::Interface::SaveDataInterface {
- public:
-  void CreateProjectBuckets(std::vector<std::shared_ptr<ZQCore::SaveData::BucketBase>>& /*bucketsToAdd*/) override {}
-};
-
 }  // namespace
 
 // The first scene: the start-up object with the scene interface components the game sets.
@@ -153,9 +150,10 @@ void BuildBootScene() {
 
   Engine::GameObject* object = Engine::GameObject::Create("Bootstrap");
   auto* coreUI = object->AddComponent<ZQCore::Interface::CoreUIInterface>();
+  coreUI->m_canvas = BuildCoreCanvas();
   auto* input = object->AddComponent<ZQCore::Interface::CoreInputInterface>();
   auto* server = object->AddComponent<GameServerInterface>();
-  auto* saveData = object->AddComponent<GameSaveDataInterface>();
+  auto* saveData = object->AddComponent<ProjectSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();
@@ -178,7 +176,7 @@ void BuildBootScene() {
   bootstrap->m_marketInterface = market;
   bootstrap->m_crossPromotionInterface = crossPromotion;
   bootstrap->m_gameCoreInterface = gameCore;
-  bootstrap->m_sceneExecutionOrder = {startUpComplete};
+  bootstrap->m_sceneExecutionOrder = {startUpComplete, BuildMainSceneLoader()};
 }
 
 namespace {
@@ -264,6 +262,7 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
 
 void RegisterScenes() {
   Engine::Scenes::Register("Boot", &BuildBootScene);
+  RegisterMainScene();
 }
 
 void InstallStopSignals(std::atomic<bool>& flag) {
@@ -307,6 +306,7 @@ int RunGame(const Options& options, const RunContext& context) {
   {
     Engine::World world(worldOptions);
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
+    SetPlayConfig({options.autoplay, options.taps, context.out});
     // Generators made without a seed draw theirs from here: a seeded run repeats, others differ.
     Engine::RandomGenerator::SetSeedSource(
         options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "engine/Url.h"
 
@@ -27,6 +28,9 @@ const char* Usage() {
          "  --ntp HOST[:PORT]   network-time server (with --online); [IPv6]:PORT with a port\n"
          "  --backend URL       back-end base address (with --online): https://, or http:// to\n"
          "                      this machine only (localhost, 127.0.0.0/8, ::1)\n"
+         "  --autoplay          let the autopilot play (the default)\n"
+         "  --taps LIST         steer with press-release pairs in seconds of real time, such as\n"
+         "                      10-10.5,12-13 (the buttons are still pressed for you)\n"
          "  --help              show this text\n";
 }
 
@@ -48,6 +52,16 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.help = true;
     } else if (arg == "--fixed-clock") {
       o.fixedClock = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--taps") {
+      if (!value(v)) return result;
+      TapsResult taps = ParseTaps(v);
+      if (!taps.error.empty()) {
+        result.error = taps.error;
+        return result;
+      }
+      o.taps = std::move(taps.taps);
     } else if (arg == "--online") {
       o.online = true;
     } else if (arg == "--frames") {

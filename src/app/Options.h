@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/GamePlayers.h"
 
 namespace Swervix::App {
 
@@ -19,6 +22,8 @@ struct Options {
   bool online = false;            // without it nothing leaves the machine
   std::optional<NtpHost> ntp;     // only honoured with --online
   std::string backend;            // only honoured with --online
+  bool autoplay = true;           // headless, the autopilot plays unless taps steer
+  std::vector<Tap> taps;          // scripted steering
   bool help = false;
 };
 

@@ -1,0 +1,24 @@
+#pragma once
+// The race's scene, "MainScene", and the templates it uses: the arena, the theme manager, the car
+// and the three screens. The boot scene loads it once start-up is complete.
+namespace Engine {
+class GameObject;
+}
+
+namespace Swervix::App {
+
+inline constexpr const char* MAIN_SCENE = "MainScene";
+inline constexpr const char* ARENA_TEMPLATE = "Prefabs/Arena";
+inline constexpr const char* THEME_MANAGER_TEMPLATE = "Prefabs/ThemeManager";
+inline constexpr const char* DEFAULT_CAR_TEMPLATE = "Prefabs/Cars/09_Muscle_Red";
+
+// Registers "MainScene" and its templates; once, before any world exists.
+void RegisterMainScene();
+void BuildMainScene();
+
+// The core canvas under a root canvas, as the boot scene hands it to the core UI.
+Engine::GameObject* BuildCoreCanvas();
+// Last in the boot scene's start-up order: keeps the canvas across the load and loads "MainScene".
+Engine::GameObject* BuildMainSceneLoader();
+
+}  // namespace Swervix::App
