@@ -28,8 +28,9 @@ struct TapsResult {
 // the previous release.
 TapsResult ParseTaps(std::string_view text);
 
+// Without one (a test building the scene), nobody plays and nothing is printed.
 struct PlayConfig {
-  bool autoplay = true;
+  bool autoplay = false;
   std::vector<Tap> taps;
   std::ostream* out = nullptr;
 };
