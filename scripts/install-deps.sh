@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev rapidjson-dev libcpp-httplib-dev
   libbullet-dev
   clang gzip
+  libstb-dev
 )
 
 missing=()

@@ -15,7 +15,7 @@ class UseStatsManager : public Services::IUseStatsManager {
 
   // Counts a play and raises the new-play event.
   void RecordANewPlay() override;
-  int GetNumberOfBoots() const;
+  int GetNumberOfBoots() const override;
   int GetTotalNumberOfPlays() const;
   int GetNumberOfSessions() const;
   float GetDownloadSpeed() const { return 0; }

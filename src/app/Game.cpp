@@ -21,20 +21,27 @@
 #include "app/GamePlayers.h"
 #include "app/GameServerInterface.h"
 #include "app/MainScene.h"
+#include "app/SimulatedPlugins.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioInterface.h"
 #include "core/events/CoreEvents.h"
 #include "core/interface/CoreInputInterface.h"
 #include "core/interface/CoreUIInterface.h"
 #include "core/interface/SaveDataInterface.h"
+#include "core/ui/DefaultTemplates.h"
+#include "core/ui/PopUpBase.h"
+#include "core/ui/QuorvoCanvas.h"
 #include "core/utils/NTPServerTimeManager.h"
+#include "core/webresources/ContentDelivery.h"
 #include "economy/MarketInterface.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/DeviceClock.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/RectTransform.h"
 #include "engine/ProtectedStore.h"
 #include "engine/Random.h"
 #include "engine/Scenes.h"
@@ -43,8 +50,14 @@
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
 #include "gameplay/ProjectSaveDataInterface.h"
+#include "settings/GameSettingsEvents.h"
 #include "settings/GameSettingsInterface.h"
+#include "server/Player.h"
+#include "server/PopupForceUpgrade.h"
+#include "settings/GameSettingsScriptable.h"
 #include "server/Server.h"
+#include "server/ServerEvents.h"
+#include "settings/ClientABTestScriptable.h"
 #include "xpromo/CrossPromotionInterface.h"
 
 namespace Swervix::App {
@@ -105,6 +118,13 @@ std::string SaveOutcome() {
 }
 
 using ZQCore::Events::CoreEvents;
+using ZQServer::Events::ServerEvents;
+using SettingsEvents = ZQGameSettings::GameSettings::GameSettingsEvents;
+
+// The game's client A/B tests.
+constexpr const char* CLIENT_AB_TESTS = "Configs/ClientABTests";
+// The default settings document shipped with the game.
+constexpr const char* DEFAULT_SETTINGS_ASSET = "Configs/GameSettings";
 
 // Prints what the services announce. It wakes with the first scene, ahead of the start-up component,
 // so it hears the events raised during start-up too.
@@ -115,11 +135,21 @@ class BootReporter final : public Engine::Component {
     CoreEvents::OnSplashScreenCompleted.Add(this, &BootReporter::OnSplashScreenCompleted);
     CoreEvents::lowPriorityOnApplicationPause.Add(this, &BootReporter::OnApplicationPauseCompleted);
     CoreEvents::lowPriorityOnApplicationQuit.Add(this, &BootReporter::OnApplicationQuitCompleted);
+    ServerEvents::NewPlayer.Add(this, &BootReporter::OnNewPlayer);
+    ServerEvents::GotPlayer.Add(this, &BootReporter::OnGotPlayer);
+    CoreEvents::PopupShown.Add(this, &BootReporter::OnPopupShown);
+    CoreEvents::PopupClosed.Add(this, &BootReporter::OnPopupClosed);
+    SettingsEvents::GameSettingsUpdated.Add(this, &BootReporter::OnGameSettingsUpdated);
   }
   void OnDestroy() override {
     CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
     CoreEvents::lowPriorityOnApplicationPause.Remove(this, &BootReporter::OnApplicationPauseCompleted);
     CoreEvents::lowPriorityOnApplicationQuit.Remove(this, &BootReporter::OnApplicationQuitCompleted);
+    ServerEvents::NewPlayer.Remove(this, &BootReporter::OnNewPlayer);
+    ServerEvents::GotPlayer.Remove(this, &BootReporter::OnGotPlayer);
+    CoreEvents::PopupShown.Remove(this, &BootReporter::OnPopupShown);
+    CoreEvents::PopupClosed.Remove(this, &BootReporter::OnPopupClosed);
+    SettingsEvents::GameSettingsUpdated.Remove(this, &BootReporter::OnGameSettingsUpdated);
   }
 
  private:
@@ -131,7 +161,43 @@ class BootReporter final : public Engine::Component {
     Report(pause ? "focus lost: pause sequence run, " + SaveOutcome() : "focus gained: resume sequence run");
   }
   void OnApplicationQuitCompleted() { Report("quit sequence run, " + SaveOutcome()); }
+  void OnNewPlayer(const std::shared_ptr<ZQServer::Requests::Player>& player) {
+    Report("player created " + player->objectID);
+  }
+  void OnGotPlayer(const std::shared_ptr<ZQServer::Requests::Player>& player) {
+    Report("player fetched " + player->objectID);
+  }
+  void OnPopupShown(ZQCore::PopUpBase* popup) { Report("popup opened: " + popup->gameObject()->name()); }
+  void OnPopupClosed(ZQCore::PopUpBase* popup) { Report("popup closed: " + popup->gameObject()->name()); }
+  void OnGameSettingsUpdated() { Report("remote settings arrived"); }
 };
+
+// The SDK's root canvas, under a parent object so that it can be kept across scene loads. Its
+// safe-area canvas keeps the game's screens clear of notches; popups cover the whole screen. The
+// parent's canvas is the one the race's start-up points at the scene camera.
+Engine::GameObject* BuildRootCanvas() {
+  Engine::GameObject* root = Engine::GameObject::Create("UI");
+  root->AddComponent<Engine::Canvas>();
+  Engine::GameObject* object = Engine::GameObject::Create("Canvas");
+  object->transform()->SetParent(root->transform(), false);
+  object->AddComponent<Engine::Canvas>();
+  auto* scaler = object->AddComponent<Engine::CanvasScaler>();
+  scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({1080, 1920});
+  scaler->SetMatchWidthOrHeight(0.5f);
+  object->AddComponent<Engine::GraphicRaycaster>();
+
+  Engine::GameObject* safeArea = Engine::GameObject::Create("SafeArea");
+  safeArea->transform()->SetParent(object->transform(), false);
+  auto* safeAreaCanvas = safeArea->AddComponent<Engine::Canvas>();
+  Engine::RectTransform* rect = safeArea->AddComponent<Engine::RectTransform>();
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SetSizeDelta({0, 0});
+
+  auto* quorvo = object->AddComponent<ZQCore::QuorvoCanvas>();
+  quorvo->m_canvas = safeAreaCanvas;
+  return object;
+}
 
 // Last in the start-up order, so it wakes only once every service exists.
 class StartUpCompleteReporter final : public Engine::Component {
@@ -150,14 +216,20 @@ void BuildBootScene() {
 
   Engine::GameObject* object = Engine::GameObject::Create("Bootstrap");
   auto* coreUI = object->AddComponent<ZQCore::Interface::CoreUIInterface>();
-  coreUI->m_canvas = BuildCoreCanvas();
+  coreUI->m_canvas = BuildRootCanvas();
+  coreUI->m_infoPopUpTemplate = ZQCore::DefaultTemplates::INFO_POPUP;
+  coreUI->m_forceConnectionPopUpTemplate = ZQCore::DefaultTemplates::FORCE_CONNECTION_POPUP;
   auto* input = object->AddComponent<ZQCore::Interface::CoreInputInterface>();
   auto* server = object->AddComponent<GameServerInterface>();
+  server->m_clientAB = ZQGameSettings::Interface::ClientABTestScriptable::Load(CLIENT_AB_TESTS);
+  server->m_forceUpgradePopUpTemplate = ZQServer::UI::PopupForceUpgrade::POPUP_PATH;
   auto* saveData = object->AddComponent<ProjectSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();
   auto* gameSettings = object->AddComponent<ZQGameSettings::Interface::GameSettingsInterface>();
+  gameSettings->m_gameSettingsScriptable =
+      std::make_shared<ZQGameSettings::Interface::GameSettingsScriptable>(DEFAULT_SETTINGS_ASSET);
   auto* rating = object->AddComponent<ZQRating::RatingInterface>();
   auto* market = object->AddComponent<ZQMarket::MarketInterface>();
   auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();
@@ -310,10 +382,15 @@ int RunGame(const Options& options, const RunContext& context) {
     // Generators made without a seed draw theirs from here: a seeded run repeats, others differ.
     Engine::RandomGenerator::SetSeedSource(
         options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));
+    InstallSimulatedPlugins(SimulatedLocale::FromEnvironment());
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
     if (options.online && !ZQServer::Server::Server::SetBaseAddresses(options.backend, options.backend)) {
       Fail(context, "the back-end address is refused: " + options.backend);
+      exitCode = 1;
+    }
+    if (options.online && !ZQCore::WebResources::ContentDelivery::SetBaseAddress(options.cdn)) {
+      Fail(context, "the content-delivery address is refused: " + options.cdn);
       exitCode = 1;
     }
     if (options.online && options.ntp) {

@@ -180,15 +180,6 @@ void BuildMainScene() {
   BuildGamePlayers();
 }
 
-GameObject* BuildCoreCanvas() {
-  GameObject* root = GameObject::Create("UI");
-  root->AddComponent<Engine::Canvas>();
-  GameObject* canvas = Child(root, "Canvas");
-  canvas->AddComponent<Engine::Canvas>();
-  canvas->AddComponent<Engine::RectTransform>();
-  return canvas;
-}
-
 GameObject* BuildMainSceneLoader() {
   GameObject* object = GameObject::Create("MainSceneLoader");
   object->SetActive(false);

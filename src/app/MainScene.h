@@ -16,8 +16,6 @@ inline constexpr const char* DEFAULT_CAR_TEMPLATE = "Prefabs/Cars/09_Muscle_Red"
 void RegisterMainScene();
 void BuildMainScene();
 
-// The core canvas under a root canvas, as the boot scene hands it to the core UI.
-Engine::GameObject* BuildCoreCanvas();
 // Last in the boot scene's start-up order: keeps the canvas across the load and loads "MainScene".
 Engine::GameObject* BuildMainSceneLoader();
 

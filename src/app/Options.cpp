@@ -28,6 +28,8 @@ const char* Usage() {
          "  --ntp HOST[:PORT]   network-time server (with --online); [IPv6]:PORT with a port\n"
          "  --backend URL       back-end base address (with --online): https://, or http:// to\n"
          "                      this machine only (localhost, 127.0.0.0/8, ::1)\n"
+         "  --cdn URL           content-delivery base address for downloaded resources (with\n"
+         "                      --online), the same rule as --backend; none by default\n"
          "  --autoplay          let the autopilot play (the default)\n"
          "  --taps LIST         steer with press-release pairs in seconds of real time, such as\n"
          "                      10-10.5,12-13 (the buttons are still pressed for you)\n"
@@ -103,6 +105,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
       }
       o.backend = std::string(v);
+    } else if (arg == "--cdn") {
+      if (!value(v)) return result;
+      const auto address = Engine::Url::ParseServiceAddress(v);
+      if (!address.value) {
+        result.error = "--cdn " + address.error;
+        return result;
+      }
+      o.cdn = std::string(v);
     } else {
       result.error = "unknown option '" + std::string(arg) + "'";
       return result;

@@ -22,6 +22,7 @@ struct Options {
   bool online = false;            // without it nothing leaves the machine
   std::optional<NtpHost> ntp;     // only honoured with --online
   std::string backend;            // only honoured with --online
+  std::string cdn;                // content-delivery base address; only honoured with --online
   bool autoplay = true;           // headless, the autopilot plays unless taps steer
   std::vector<Tap> taps;          // scripted steering
   bool help = false;

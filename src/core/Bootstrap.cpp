@@ -223,7 +223,7 @@ void Bootstrap::StartCoreServices() {
     Utils::AppDelegateLoudspeaker::ReceivedMemoryWarning.Add(this, &Bootstrap::HandleRecievedMemoryWarning);
   }
 
-  if (Engine::GameObject* deviceObject = CreateSiblingObject("DeviceSettingsManager")) {
+  if (Engine::GameObject* deviceObject = CreateSiblingObject(Utils::DeviceSettingsManager::OBJECT_NAME)) {
     m_deviceSettingsManager = deviceObject->AddComponent<Utils::DeviceSettingsManager>();
   }
 
@@ -246,7 +246,7 @@ void Bootstrap::StartCoreServices() {
   m_idfaManager->Initialise(m_coreUIInterface.Get(), m_deviceSettingsManager.Get(), m_eventsQueue);
 
   m_webResourcesManager = KeepForProcess(std::make_unique<WebResources::WebResourcesManager>());
-  m_webResourcesManager->LoadListFromDisk();
+  m_webResourcesManager->Initialise();
 
   m_localPushNotificationManager = KeepForProcess(std::make_unique<Utils::LocalPushNotificationManager>(m_eventsQueue));
 

@@ -1,10 +1,19 @@
 #include "core/Register.h"
 
+#include "core/ui/DefaultTemplates.h"
+#include "core/ui/UIAnimator.h"
 #include "core/utils/ActionsDispatcher.h"
 #include "engine/FrameHooks.h"
+#include "engine/NamedOperations.h"
+#include "server/PopupForceUpgrade.h"
 
 namespace Swervix {
 
-void Register() { Engine::LoadHooks::Add(&ZQCore::Utils::ActionsDispatcher::Initialize); }
+void Register() {
+  Engine::LoadHooks::Add(&ZQCore::Utils::ActionsDispatcher::Initialize);
+  Engine::NamedOperations::Register<ZQCore::UIAnimator>("AnimationFinished", &ZQCore::UIAnimator::AnimationFinished);
+  ZQCore::DefaultTemplates::Register();
+  ZQServer::UI::PopupForceUpgrade::RegisterTemplate();
+}
 
 }  // namespace Swervix

@@ -34,6 +34,7 @@ struct Facts {
 #endif
   std::string version = Application::DEFAULT_VERSION;
   std::string platform = "Android";
+  SystemLanguage systemLanguage = SystemLanguage::English;
   int screenWidth = 1080;
   int screenHeight = 1920;
   float dpi = 420.0f;
@@ -85,6 +86,9 @@ void Application::SetInternetReachability(NetworkReachability reachability) {
   Changed();
   g_reachability = reachability;
 }
+
+SystemLanguage Application::systemLanguage() { return State().systemLanguage; }
+void Application::SetSystemLanguage(SystemLanguage language) { Changed().systemLanguage = language; }
 
 int Application::screenWidth() { return State().screenWidth; }
 int Application::screenHeight() { return State().screenHeight; }

@@ -9,6 +9,14 @@ namespace Engine {
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
 
+// The device's user-interface language.
+enum class SystemLanguage {
+  Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English, Estonian,
+  Faroese, Finnish, French, German, Greek, Hebrew, Hungarian, Icelandic, Indonesian, Italian, Japanese, Korean,
+  Latvian, Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish,
+  Swedish, Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown,
+};
+
 enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
 
 // In pixels from the screen's lower-left corner. Some devices report not-a-number values; they are
@@ -43,6 +51,10 @@ class Application {
   // Thread-safe: the network-time worker reads it.
   static NetworkReachability internetReachability();
   static void SetInternetReachability(NetworkReachability reachability);
+
+  // English unless set.
+  static SystemLanguage systemLanguage();
+  static void SetSystemLanguage(SystemLanguage language);
 
   static int screenWidth();
   static int screenHeight();

@@ -87,6 +87,15 @@ const Response& Exchange::response() const {
   return state_->response;
 }
 
+Progress Exchange::progress() const {
+  Progress progress;
+  if (!state_) return progress;
+  progress.received = state_->received.load(std::memory_order_relaxed);
+  const int64_t announced = state_->announced.load(std::memory_order_relaxed);
+  if (announced >= 0) progress.announced = static_cast<uint64_t>(announced);
+  return progress;
+}
+
 void Exchange::Abort() {
   if (!state_) return;
   Response aborted;

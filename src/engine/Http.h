@@ -43,6 +43,7 @@ struct Request {
   Headers headers;
   std::string body;             // not sent with GET or HEAD
   double timeoutSeconds = 0;    // whole exchange; <= 0: DEFAULT_TIMEOUT_SECONDS
+  size_t maxReplyBytes = 0;     // this request's cap in place of MaxReplyBytes(); 0: that one
 };
 
 enum class Outcome : uint8_t {
@@ -54,11 +55,17 @@ enum class Outcome : uint8_t {
 };
 
 // The cap on a reply, in bytes: its headers, its body as received (before decompression) and its body
-// decompressed are each held to it. A reply over it ends Rejected. Read at each send; main thread;
-// reset with the statics.
+// decompressed are each held to it. A reply over it ends Rejected, with an error saying so. Read at
+// each send of a request that sets no cap of its own; main thread; reset with the statics.
 inline constexpr size_t DEFAULT_MAX_REPLY_BYTES = size_t{32} << 20;
 void SetMaxReplyBytes(size_t bytes);
 size_t MaxReplyBytes();
+
+// How far a reply has come, readable while the exchange runs.
+struct Progress {
+  uint64_t received = 0;             // body bytes as they came over the wire
+  std::optional<uint64_t> announced; // the reply's Content-Length, once its headers are in
+};
 
 struct Response {
   Outcome outcome = Outcome::Pending;
@@ -88,6 +95,8 @@ class Exchange {
   int status() const { return response().status; }
   const std::string& body() const { return response().body; }
   const std::string& error() const { return response().error; }
+  // Any time, also while pending; an empty handle reads as nothing received.
+  Progress progress() const;
 
   // Ends a pending exchange at once as no connection ("aborted") and stops its transfer.
   void Abort();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -41,6 +42,13 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
 bool HasHttpScheme(std::string_view url) {
   auto startsWith = [&](std::string_view prefix) {
     if (url.size() < prefix.size()) return false;
@@ -61,7 +69,10 @@ Response Failed(Outcome outcome, std::string error) {
 // One exchange's libcurl state; the options point into it, so it stays put on the heap.
 class Transfer {
  public:
-  Transfer(Request request, size_t maxReplyBytes) : request_(std::move(request)), maxBytes_(maxReplyBytes) {}
+  Transfer(Request request, size_t maxReplyBytes, std::shared_ptr<detail::ExchangeState> state)
+      : request_(std::move(request)),
+        maxBytes_(request_.maxReplyBytes > 0 ? request_.maxReplyBytes : maxReplyBytes),
+        state_(std::move(state)) {}
   ~Transfer() {
     if (easy_) curl_easy_cleanup(easy_);
     if (headerList_) curl_slist_free_all(headerList_);
@@ -194,8 +205,16 @@ class Transfer {
       // A new status line starts a new response (after "100 Continue"): only the last one counts.
       transfer->statusLine_ = std::string(line);
       transfer->headers_.clear();
+      transfer->state_->announced.store(-1, std::memory_order_relaxed);
     } else if (const size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
       transfer->headers_.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+      const Header& header = transfer->headers_.back();
+      if (EqualsIgnoringCase(header.name, "Content-Length")) {
+        int64_t length = -1;
+        const auto [end, ec] = std::from_chars(header.value.data(), header.value.data() + header.value.size(), length);
+        if (ec == std::errc() && end == header.value.data() + header.value.size() && length >= 0)
+          transfer->state_->announced.store(length, std::memory_order_relaxed);
+      }
     }
     return bytes;
   }
@@ -203,6 +222,7 @@ class Transfer {
   // `received` counts the body as it came over the wire, before any decompression.
   static int OnProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto* transfer = static_cast<Transfer*>(user);
+    if (received > 0) transfer->state_->received.store(static_cast<uint64_t>(received), std::memory_order_relaxed);
     if (received < 0 || static_cast<uint64_t>(received) <= transfer->maxBytes_) return 0;
     transfer->overCap_ = transfer->OverCap("received");
     return 1;
@@ -210,6 +230,7 @@ class Transfer {
 
   Request request_;
   size_t maxBytes_;
+  std::shared_ptr<detail::ExchangeState> state_;  // progress goes there as the transfer runs
   CURL* easy_ = nullptr;
   curl_slist* headerList_ = nullptr;
   char errorBuffer_[CURL_ERROR_SIZE] = {};
@@ -338,11 +359,11 @@ class CurlClient final : public IClient {
   CurlClient() : driver_(std::make_shared<Driver>()) { GlobalInit(); }
 
   Exchange Send(Request request) override {
-    auto transfer = std::make_shared<Transfer>(std::move(request), MaxReplyBytes());
+    auto state = std::make_shared<detail::ExchangeState>();
+    auto transfer = std::make_shared<Transfer>(std::move(request), MaxReplyBytes(), state);
     if (std::string problem = transfer->Prepare(); !problem.empty())
       return Exchange(detail::DoneState(Outcome::NoResponse, std::move(problem)));
 
-    auto state = std::make_shared<detail::ExchangeState>();
     state->onAbort = [driver = std::weak_ptr<Driver>(driver_)] {
       if (auto alive = driver.lock()) alive->Wake();
     };

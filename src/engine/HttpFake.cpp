@@ -1,6 +1,7 @@
 #include "engine/HttpFake.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <deque>
 
@@ -43,13 +44,29 @@ std::string Seconds(double seconds) {
   return text;
 }
 
-Response ToResponse(const FakeReply& reply) {
+// The Content-Length header of a reply, when it has a valid one.
+std::optional<uint64_t> Declared(const FakeReply& reply) {
+  if (const std::string* header = FindHeader(reply.headers, "Content-Length")) {
+    uint64_t length = 0;
+    const auto [end, ec] = std::from_chars(header->data(), header->data() + header->size(), length);
+    if (ec == std::errc() && end == header->data() + header->size()) return length;
+  }
+  return std::nullopt;
+}
+
+// What the reply announces as it arrives: its header, else the length of its body.
+uint64_t Announced(const FakeReply& reply) { return Declared(reply).value_or(reply.body.size()); }
+
+Response ToResponse(const FakeReply& reply, size_t maxBytes) {
   Response response;
-  if (reply.outcome == Outcome::Received && reply.status > 0 && reply.body.size() > MaxReplyBytes()) {
+  const bool received = reply.outcome == Outcome::Received && reply.status > 0;
+  const bool declaredOver = Declared(reply).value_or(0) > maxBytes;
+  if (received && (declaredOver || reply.body.size() > maxBytes)) {
     response.outcome = Outcome::Rejected;
     response.status = reply.status;
-    response.error = "the reply is larger than " + std::to_string(MaxReplyBytes()) + " bytes";
-  } else if (reply.outcome == Outcome::Received && reply.status > 0) {
+    response.error = "the reply is larger than " + std::to_string(maxBytes) + " bytes (" +
+                     (declaredOver ? "declared" : "received") + ")";
+  } else if (received) {
     response.outcome = Outcome::Received;
     response.status = reply.status;
     response.headers = reply.headers;
@@ -129,6 +146,7 @@ struct FakeClient::State {
   struct Pending {
     std::shared_ptr<detail::ExchangeState> exchange;
     Response reply;
+    uint64_t announced = 0;  // set on delivery with the whole body as received
     bool stall = false;
     double dueRealtime = 0;
     int dueFrame = 0;
@@ -162,6 +180,10 @@ struct FakeClient::State {
       const bool replyDue = !item.stall && now + EPSILON >= item.dueRealtime && frame >= item.dueFrame &&
                             item.dueRealtime < item.timeoutAt;
       if (replyDue) {
+        if (item.reply.outcome == Outcome::Received) {
+          item.exchange->announced.store(static_cast<int64_t>(item.announced), std::memory_order_relaxed);
+          item.exchange->received.store(item.reply.body.size(), std::memory_order_relaxed);
+        }
         item.exchange->Complete(std::move(item.reply));
         return true;
       }
@@ -217,11 +239,14 @@ Exchange FakeClient::Send(Request request) {
     Log::Warning(std::string("fake HTTP client: no script for ") + MethodName(request.method) + " " + request.url);
     reply = FakeReply::NoConnection("no script answers " + std::string(MethodName(request.method)) + " " + request.url);
   }
-  if (reply->outcome == Outcome::NoResponse) return Exchange(detail::DoneState(Outcome::NoResponse, ToResponse(*reply).error));
+  const size_t maxBytes = request.maxReplyBytes > 0 ? request.maxReplyBytes : MaxReplyBytes();
+  if (reply->outcome == Outcome::NoResponse)
+    return Exchange(detail::DoneState(Outcome::NoResponse, ToResponse(*reply, maxBytes).error));
 
   State::Pending item;
   item.exchange = std::make_shared<detail::ExchangeState>();
-  item.reply = ToResponse(*reply);
+  item.reply = ToResponse(*reply, maxBytes);
+  item.announced = Announced(*reply);
   item.stall = reply->stall;
   item.dueRealtime = now + std::max(0.0, reply->delaySeconds);
   item.dueFrame = frame + std::max(1, reply->delayFrames);

@@ -2,8 +2,9 @@
 // The scripted in-process HTTP client, the test world's client unless a test installs another.
 // Replies come from scripts matched by method and URL pattern and arrive on the main thread at the
 // start of a later frame, timed on the engine clock (real time), so tests step them like any wait.
-// Every exchange is recorded; one that no script answers ends as no connection, and a body over
-// the reply cap ends Rejected, as with the real client.
+// Every exchange is recorded; one that no script answers ends as no connection, and a body or a
+// Content-Length over the request's cap (or the reply cap) ends Rejected, as with the real client.
+// Progress jumps from nothing to the whole body when the reply arrives.
 #include <cstdint>
 #include <functional>
 #include <memory>

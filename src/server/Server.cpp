@@ -16,6 +16,8 @@
 #include "engine/Statics.h"
 #include "engine/Url.h"
 #include "server/PathSegment.h"
+#include "server/PlayersRequest.h"
+#include "server/PopupForceUpgrade.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/ServerCache.h"
 #include "server/ServerObjectFactory.h"
@@ -157,7 +159,10 @@ void Server::Initialise(IDelegate* del) {
 
   m_objectTypesToKeepInCache = {"base_inventory", "bank"};
   InitialiseCache();
-  // The new-player hook is SaveNewPlayerCreatedAuthDetails, called by the player requests.
+  Requests::PlayersRequest::SetNewUserCreatedServerCallback(
+      [this, life = std::weak_ptr<int>(m_life)](const std::shared_ptr<ResponseObjectHandler>& reply) {
+        if (!life.expired() && reply) SaveNewPlayerCreatedAuthDetails(*reply);
+      });
 }
 
 void Server::RegisterServerObjects(IDelegate* del) {
@@ -507,7 +512,7 @@ bool Server::CheckServerKnownErrors(const Item& item, const Engine::Http::Respon
     case VERSION_ERROR: {
       PauseQueue();
       const std::string popup = m_delegate ? m_delegate->GetForceUpgradePopUp() : std::string();
-      if (!popup.empty()) m_forceUpgradeShowRequests.push_back(popup);
+      if (!popup.empty()) ZQCore::PopUpBase::ShowPopup<ZQServer::UI::PopupForceUpgrade>(popup, nullptr);
       return true;
     }
     case MAINTENANCE_ERROR:

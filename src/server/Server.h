@@ -130,9 +130,6 @@ class Server : public ZQCore::Services::IServer {
   // The new-player hook: the creation reply's player identifier and creation key become the identity.
   bool SaveNewPlayerCreatedAuthDetails(const ResponseObjectHandler& reply);
 
-  // The forced-upgrade popups asked for by a 426, by template, until popups can be shown.
-  const std::vector<std::string>& GetForceUpgradeShowRequests() const { return m_forceUpgradeShowRequests; }
-
   bool IsForceABTestMode() const { return false; }
   // Reply decodes whose wait has not ended yet, so a stepped clock can wait for them and know that
   // their routines resume on the next frame. Main thread.
@@ -186,7 +183,6 @@ class Server : public ZQCore::Services::IServer {
   ZQServer::Server::AuthDetails m_authDetails;
   IDelegate* m_delegate = nullptr;
 
-  std::vector<std::string> m_forceUpgradeShowRequests;
   Engine::RoutineHandle m_ticker;
   std::shared_ptr<int> m_life = std::make_shared<int>(0);
   std::vector<ZQCore::Utils::WaitForThreadedTask> m_decodes;  // the waits of the decodes not yet seen ended

@@ -8,6 +8,7 @@
 #include "server/CrossPromotionRecords.h"
 #include "server/EconomyRecords.h"
 #include "server/GDPRConsentRecord.h"
+#include "server/Player.h"
 #include "server/XPromoRecords.h"
 #include "settings/GameSettings.h"
 
@@ -87,7 +88,7 @@ std::vector<std::string> ServerObjectFactory::GetRegisteredObjectTypes() {
 
 void RegisterSharedServerObjects() {
   using namespace Requests;
-  // The player joins at the head of this list.
+  ServerObjectFactory::RegisterType<Player>("player");
   ServerObjectFactory::RegisterType<ZQGameSettings::GameSettings::GameSettings>("game");
   ServerObjectFactory::RegisterType<Product>("product");
   ServerObjectFactory::RegisterType<Bank>("bank");

@@ -11,10 +11,37 @@
 #include "app/Services.h"
 #include "common/ScratchFolder.h"
 #include "core/Bootstrap.h"
+#include "core/device/DeviceSettings.h"
+#include "engine/AndroidBridge.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
+#include "engine/Scenes.h"
 
 namespace {
+
+// What the run asked of the platform about storage, taken when the game quits (the world's statics
+// reset after it).
+struct StorageAsks {
+  size_t checks = 0;
+  size_t pluginRequests = 0;
+  std::vector<std::string> requested;
+};
+StorageAsks g_storageAsks;
+
+// It outlives the boot scene, which loads the race's scene once start-up is complete.
+class StorageProbe : public Engine::Component {
+ protected:
+  void Awake() override { DontDestroyOnLoad(gameObject()); }
+  void OnApplicationQuit() override {
+    using ZQCore::Utils::AndroidDeviceSettings;
+    namespace Bridge = Engine::AndroidBridge;
+    g_storageAsks.checks = Bridge::Calls(AndroidDeviceSettings::DEVICE_LOCATION_CLASS, "CheckWriteExternalPermission").size();
+    g_storageAsks.pluginRequests =
+        Bridge::Calls(AndroidDeviceSettings::DEVICE_LOCATION_CLASS, "RequestWriteExternalStoragePermission").size();
+    g_storageAsks.requested = Engine::Application::requestedPermissions();
+  }
+};
 
 class BootSceneTest : public SwervixTest::ScratchFolderTest {
  protected:
@@ -57,9 +84,23 @@ TEST_F(BootSceneTest, SwervixBootsThroughTheStartUpComponentAndQuitsKeepingItsDa
                  "focus gained: resume sequence run", "quitting after 3 frames",
                  "focus lost: pause sequence run, save data written", "quit sequence run, save data written"});
 
-  // The first frame asked for storage permission; the quit sequence kept the mark on disk.
+  // The simulated plugin grants the storage permission: the first frame asks the plugin, finds it, and
+  // neither asks the platform nor marks that it did.
   Engine::Application::SetPersistentDataPath(options.dataDir);
-  EXPECT_EQ(Engine::PlayerPrefs::GetInt(ZQCore::Bootstrap::PERMISSIONS_ASKED, 0), 1);
+  EXPECT_EQ(Engine::PlayerPrefs::GetInt(ZQCore::Bootstrap::PERMISSIONS_ASKED, 0), 0);
+}
+
+TEST_F(BootSceneTest, WithTheStoragePermissionGrantedNothingIsRequested) {
+  Engine::Scenes::Register("BootProbed", [] {
+    Swervix::App::BuildBootScene();
+    Engine::GameObject::Create("StorageProbe")->AddComponent<StorageProbe>();
+  });
+  g_storageAsks = {};
+  Swervix::App::RunContext context{"BootProbed", nullptr, &out, &err};
+  ASSERT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
+  EXPECT_EQ(g_storageAsks.checks, 1u);
+  EXPECT_EQ(g_storageAsks.pluginRequests, 0u);
+  EXPECT_EQ(g_storageAsks.requested, std::vector<std::string>{});
 }
 
 // The build serialises the shipped cache into its generated assets; a first start reads that form.

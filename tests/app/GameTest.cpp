@@ -15,6 +15,7 @@
 
 #include "app/Game.h"
 #include "common/ScratchFolder.h"
+#include "core/webresources/ContentDelivery.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
@@ -28,11 +29,15 @@ namespace fs = std::filesystem;
 std::vector<std::string> g_events;  // the lifecycle hooks the probe heard, in order
 int g_frames = 0;
 int g_signalAtFrame = 0;  // 0: never
+std::string g_contentAddress;  // the content-delivery address the game ran with
 
 // Stores a value, then signals the process as a user's Ctrl-C would.
 class SignalProbe : public Engine::Component {
  public:
-  void Start() override { Engine::PlayerPrefs::SetInt("probe", 7); }
+  void Start() override {
+    Engine::PlayerPrefs::SetInt("probe", 7);
+    g_contentAddress = ZQCore::WebResources::ContentDelivery::BaseAddress();
+  }
   void Update() override {
     if (++g_frames == g_signalAtFrame) std::raise(SIGINT);
   }
@@ -73,6 +78,7 @@ class GameTest : public SwervixTest::ScratchFolderTest {
     g_events.clear();
     g_frames = 0;
     g_signalAtFrame = 0;
+    g_contentAddress = "unset";
     options.dataDir = dataDir().string();
     options.fixedClock = true;
     Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
@@ -118,6 +124,16 @@ TEST_F(GameTest, StopsAfterTheGivenFramesOfflineThroughThePauseAndQuitSequences)
   EXPECT_EQ(g_frames, 5);
   EXPECT_NE(out.str().find("offline"), std::string::npos);
   EXPECT_TRUE(fs::exists(dataDir() / Engine::PlayerPrefs::FILE_NAME));
+}
+
+TEST_F(GameTest, TheContentDeliveryAddressIsSetOnlyOnline) {
+  options.frames = 2;
+  options.cdn = "http://127.0.0.1:9/resources";
+  EXPECT_EQ(Run(&out), 0) << out.str();
+  EXPECT_EQ(g_contentAddress, "") << "offline, nothing is downloaded";
+  options.online = true;
+  EXPECT_EQ(Run(&out), 0) << out.str();
+  EXPECT_EQ(g_contentAddress, "http://127.0.0.1:9/resources/");
 }
 
 // `swervix | head -1`: the reader goes away, the game still saves and ends well.

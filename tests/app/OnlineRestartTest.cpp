@@ -123,8 +123,9 @@ class OnlineRestartTest : public SwervixTest::ScratchFolderTest {
     ASSERT_EQ(SentSaved(), 0u);
   }
 
-  // One start of `swervix --online --backend URL` on the seeded folder, ended by the watcher.
-  int RunOnline(std::string& output) {
+  // One start of `swervix --online --backend URL` on the seeded folder, ended by the watcher; offline,
+  // 60 frames of a fixed clock.
+  int RunOnline(std::string& output, bool online = true) {
     Swervix::App::RegisterServiceCreators();
     ZQCore::Services::Creators::Set<ZQCore::Services::IServer>([] {
       auto server = std::make_unique<Server>();
@@ -134,9 +135,10 @@ class OnlineRestartTest : public SwervixTest::ScratchFolderTest {
     Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
     Swervix::App::Options options;
     options.dataDir = dataDir();
-    options.online = true;
+    options.online = online;
     options.backend = backend.baseUrl();
-    options.frames = 60 * 60;  // a bound only: the watcher ends the run
+    options.frames = online ? 60 * 60 : 60;  // online, a bound only: the watcher ends the run
+    options.fixedClock = !online;
     g_stop = false;
     std::ostringstream out, err;
     Swervix::App::RunContext context{"BootWatched", &g_stop, &out, &err};
@@ -170,6 +172,29 @@ TEST_F(OnlineRestartTest, ARequestKeptForDiskIsSentOnceOverThreeStarts) {
     for (const auto& [key, value] : request.query) signed_ = signed_ || (key == "request_data_hash" && !value.empty());
     EXPECT_TRUE(signed_);
   }
+}
+
+// The player is created at the first start on a new folder and fetched at the next; offline neither
+// happens and nothing is sent.
+TEST_F(OnlineRestartTest, ThePlayerIsCreatedThenFetched) {
+  std::string output;
+  ASSERT_EQ(RunOnline(output, false), 0) << output;
+  EXPECT_EQ(output.find("player "), std::string::npos) << output;
+  EXPECT_TRUE(backend.requests().empty());
+
+  ASSERT_EQ(RunOnline(output), 0) << output;
+  const size_t created = output.find("swervix: player created ");
+  ASSERT_NE(created, std::string::npos) << output;
+  const std::string id = output.substr(created + 24, output.find('\n', created) - created - 24);
+  EXPECT_FALSE(id.empty());
+  EXPECT_EQ(output.find("player fetched"), std::string::npos) << output;
+
+  ASSERT_EQ(RunOnline(output), 0) << output;
+  EXPECT_NE(output.find("swervix: player fetched " + id + "\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("player created"), std::string::npos) << output;
+  size_t creations = 0;
+  for (const auto& request : backend.requests()) creations += request.method == "POST" && request.path == "/users";
+  EXPECT_EQ(creations, 1u);
 }
 
 }  // namespace

@@ -19,12 +19,13 @@ TEST(Options, DefaultsAreOffline) {
   EXPECT_FALSE(r.options.online);
   EXPECT_FALSE(r.options.ntp);
   EXPECT_EQ(r.options.backend, "");
+  EXPECT_EQ(r.options.cdn, "");
   EXPECT_FALSE(r.options.frames);
 }
 
 TEST(Options, ReadsEveryOption) {
   auto r = Parse({"--frames", "120", "--data-dir", "/tmp/x", "--seed", "7", "--online", "--ntp", "127.0.0.1:1234",
-                  "--backend", "https://127.0.0.1:743/"});
+                  "--backend", "https://127.0.0.1:743/", "--cdn", "https://cdn.example/game"});
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(*r.options.frames, 120);
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
@@ -33,6 +34,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(r.options.ntp->host, "127.0.0.1");
   EXPECT_EQ(r.options.ntp->port, 1234);
   EXPECT_EQ(r.options.backend, "https://127.0.0.1:743/");
+  EXPECT_EQ(r.options.cdn, "https://cdn.example/game");
   EXPECT_EQ(Parse({"--ntp", "pool.example"}).options.ntp->port, 123);
 }
 
@@ -60,6 +62,7 @@ TEST(Options, RejectsBadInput) {
       {"--backend", "ftp://x"}, {"--backend", "http://"}, {"--backend", "https://exa mple.com/"},
       {"--backend", "https://[::1"}, {"--backend", "https://example.com:0/"}, {"--backend", "http://example.com/"},
       {"--backend", "http://10.0.0.1:743/"}, {"--data-dir", ""}, {"--bogus"},
+      {"--cdn"}, {"--cdn", "http://cdn.example/"}, {"--cdn", "https://cdn.example/?v=1"}, {"--cdn", "cdn.example"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);

@@ -9,7 +9,10 @@
 #include "core/utils/CoroutineHelper.h"
 #include "core/utils/MonoSingleton.h"
 #include "core/utils/WebImage.h"
+#include "engine/Files.h"
 #include "engine/GameObject.h"
+#include "engine/HttpFake.h"
+#include "engine/Texture.h"
 #include "engine/Routine.h"
 #include "engine/Scenes.h"
 #include "engine/Transform.h"
@@ -211,36 +214,50 @@ TEST(CoroutineHelper, RunsAndStopsTheRoutinesOfPlainObjects) {
 
 class Widget : public ZQCore::Utils::BaseBehaviour {};
 
+// Deliveries to free functions: only a cancel, not a dead owner, can keep them from being called.
+std::vector<std::string> g_delivered;
+void Loaded(std::shared_ptr<Engine::Texture2D> texture, bool) { g_delivered.push_back(texture ? "texture" : "none"); }
+void LoadFailed(const std::string& error) { g_delivered.push_back("failed: " + error); }
+
+std::string Png() {
+  return Engine::Files::ReadAll(std::string(SWERVIX_TEST_DATA_DIR) + "/images/three-by-two.png").value_or("");
+}
+
 TEST(BaseBehaviour, CancelsTheKeysOfItsRequestsOnceWhenDestroyed) {
   World world;
+  g_delivered.clear();
+  world.http().Script("https://cdn.test/*", Engine::Http::FakeReply::Status(200, Png()).AfterFrames(3));
   Widget* widget = GameObject::Create("widget")->AddComponent<Widget>();
-  widget->ImageRequest("https://cdn.test/a.png", {}, {}, {}, "keyA", 10);
-  widget->ImageRequest("https://cdn.test/b.png", {}, {}, {}, "");
-  widget->ImageRequest("https://cdn.test/c.png", {}, {}, {}, "keyC");
+  widget->ImageRequest("https://cdn.test/a.png", Loaded, LoadFailed, {}, "keyA", 10);
+  widget->ImageRequest("https://cdn.test/b.png", Loaded, LoadFailed, {}, "");
+  widget->ImageRequest("https://cdn.test/c.png", Loaded, LoadFailed, {}, "keyC");
+  // Another requester of the same image, under its own key, is still served.
+  WebImage::Request("https://cdn.test/c.png", Loaded, LoadFailed, {}, "other", WebImage::NO_TIMEOUT);
 
-  const auto& requests = WebImage::recordedRequests();
-  ASSERT_EQ(requests.size(), 3u) << "a request without a cancel key is still made";
-  EXPECT_EQ(requests[0].url, "https://cdn.test/a.png");
-  EXPECT_EQ(requests[0].cancelKey, "keyA");
-  EXPECT_EQ(requests[0].requestTimeout, 10);
-  EXPECT_EQ(requests[1].cancelKey, "");
-  EXPECT_EQ(requests[1].requestTimeout, WebImage::NO_TIMEOUT);
-  EXPECT_TRUE(WebImage::recordedCancels().empty());
+  const auto& sent = world.http().sent();
+  ASSERT_EQ(sent.size(), 2u) << "an empty cancel key is passed on and ignored";
+  EXPECT_EQ(sent[0].request.url, "https://cdn.test/a.png");
+  EXPECT_EQ(sent[1].request.url, "https://cdn.test/c.png");
 
   Object::Destroy(widget);
-  world.Step();
-  EXPECT_EQ(WebImage::recordedCancels(), (std::vector<std::string>{"keyA", "keyC"}));
+  world.Frames(5);
+  EXPECT_EQ(g_delivered, (std::vector<std::string>{"texture"}));
 }
 
 TEST(BaseBehaviour, AComponentWithoutCancelKeysCancelsNothing) {
   World world;
+  g_delivered.clear();
+  world.http().Script("https://cdn.test/*", Engine::Http::FakeReply::Status(200, Png()).AfterFrames(2));
+  WebImage::Request("https://cdn.test/a.png", Loaded, LoadFailed, {}, "", WebImage::NO_TIMEOUT);
+  WebImage::Request("https://cdn.test/a.png", Loaded, LoadFailed, {}, "keyA", WebImage::NO_TIMEOUT);
   Widget* keyless = GameObject::Create("keyless")->AddComponent<Widget>();
-  keyless->ImageRequest("https://cdn.test/a.png", {}, {}, {}, "");
+  keyless->ImageRequest("https://cdn.test/a.png", Loaded, LoadFailed, {}, "");
   Widget* idle = GameObject::Create("idle")->AddComponent<Widget>();
   Object::Destroy(keyless);
   Object::Destroy(idle);
-  world.Step();
-  EXPECT_TRUE(WebImage::recordedCancels().empty());
+  world.Frames(4);
+  EXPECT_EQ(g_delivered, (std::vector<std::string>{"texture"}));
+  EXPECT_EQ(world.http().sent().size(), 1u);
 }
 
 }  // namespace

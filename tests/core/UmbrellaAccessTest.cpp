@@ -77,6 +77,7 @@ TEST(ServerAccess, ForwardsToTheBackEndServices) {
   server.auth.authPlayerId = "p1";
   server.auth.authInstallId = "i1";
   server.auth.authGameEditionId = "e1";
+  server.auth.freezeRequests = true;
   server.adjustedMills = 1709294400123;
   FakeClientAB clientAB;
   FakePlayerHandler player;
@@ -114,6 +115,7 @@ TEST(ServerAccess, ForwardsToTheBackEndServices) {
   };
   const std::vector<Answer> answers = {
       {"GetHasAuthPlayer", [] { return Show(Umbrella::Server().GetHasAuthPlayer()); }, "true"},
+      {"GetRequestsFrozen", [] { return Show(Umbrella::Server().GetRequestsFrozen()); }, "true"},
       {"GetPlayerID", [] { return Umbrella::Server().GetPlayerID(); }, "p1"},
       {"GetInstallID", [] { return Umbrella::Server().GetInstallID(); }, "i1"},
       {"GetPlatformID", [] { return Umbrella::Server().GetPlatformID(); }, "e1"},
@@ -144,6 +146,7 @@ TEST(ServerAccess, WithoutItsServicesTheServerIsMissingButPlayerFactsAreNone) {
   };
   const std::vector<Case> cases = {
       {"GetHasAuthPlayer", [] { return Show(Umbrella::Server().GetHasAuthPlayer()); }, "false", true},
+      {"GetRequestsFrozen", [] { return Show(Umbrella::Server().GetRequestsFrozen()); }, "false", true},
       {"GetPlayerID", [] { return Umbrella::Server().GetPlayerID(); }, "", true},
       {"GetIsLiveEnvironment", [] { return Show(Umbrella::Server().GetIsLiveEnvironment()); }, "false", true},
       {"GetServerAdjustedEpochTimeMills",

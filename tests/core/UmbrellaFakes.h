@@ -123,6 +123,10 @@ class FakeServer : public ZQCore::Services::IServer, public Recorder {
 class FakeClientAB : public ZQCore::Services::IClientABTestSystem, public Recorder {
  public:
   void Initialise(ZQGameSettings::Interface::ServerInterface*) override { Record("Initialise"); }
+  std::optional<ZQCore::Json::Table> AssignGroups() override {
+    Record("AssignGroups");
+    return std::nullopt;
+  }
   std::optional<std::string> GetGroupIDFromTestID(const std::string& testID) override {
     Record("GetGroupIDFromTestID", testID);
     return "group-" + testID;

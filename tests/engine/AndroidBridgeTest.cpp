@@ -1,6 +1,7 @@
 // The Android class bridge stand-in: fakes per class and method, defaults, and the call record.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,65 @@ TEST(AndroidBridge, FakesAndCallsOfAWorldGoWithIt) {
   World world;
   EXPECT_TRUE(AndroidBridge::Calls().empty());
   EXPECT_EQ(AndroidClass(LOCATION).CallStatic<std::string>("GetCountry"), "");
+}
+
+TEST(AndroidBridge, PluginObjectsAnswerTheirInstanceMethodsAndAreRecordedApart) {
+  World world;
+  constexpr const char* CLIENT = "com.coreplugins.advertisingid.AdvertisingIdClientInfo";
+  const Engine::AndroidObject client = AndroidBridge::NewObject(CLIENT);
+  AndroidBridge::SetFake(CLIENT, "getInstance", [client](const auto&) { return AndroidValue(client); });
+  AndroidBridge::SetInstanceFake(CLIENT, "methodName", [](const std::vector<AndroidValue>& args) {
+    return AndroidValue(std::get<Engine::AndroidObject>(args.at(0)).className);
+  });
+
+  const auto got = AndroidClass(CLIENT).CallStatic<Engine::AndroidObject>("getInstance");
+  EXPECT_EQ(got, client);
+  const Engine::AndroidObject activity = AndroidBridge::CurrentActivity();
+  EXPECT_EQ(activity, AndroidBridge::CurrentActivity()) << "one activity for the run";
+  EXPECT_EQ(Engine::AndroidInstance(got).Call<std::string>("methodName", activity), AndroidBridge::ACTIVITY_CLASS);
+  // A static method of the same name is another method.
+  EXPECT_EQ(AndroidClass(CLIENT).CallStatic("methodName"), AndroidValue());
+
+  const auto calls = AndroidBridge::Calls(CLIENT, "methodName");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].objectId, client.id);
+  EXPECT_EQ(calls[1].objectId, 0);
+}
+
+TEST(AndroidBridge, AFailingFakeRaisesItsErrorToTheCaller) {
+  World world;
+  AndroidBridge::SetFake(LOCATION, "GetCountry", AndroidBridge::Failing("no country"));
+  try {
+    AndroidClass(LOCATION).CallStatic<std::string>("GetCountry");
+    ADD_FAILURE() << "no error raised";
+  } catch (const Engine::AndroidException& error) {
+    EXPECT_STREQ(error.what(), "no country");
+  }
+  EXPECT_EQ(AndroidBridge::Calls(LOCATION, "GetCountry").size(), 1u) << "a failed call is recorded too";
+}
+
+TEST(AndroidBridge, UiThreadTasksRunOnTheMainThreadAtTheNextFrameInOrder) {
+  std::vector<std::string> ran;
+  {
+    World world;
+    AndroidBridge::RunOnUiThread([&] {
+      ran.push_back("first");
+      AndroidBridge::RunOnUiThread([&] { ran.push_back("posted while running"); });
+    });
+    AndroidBridge::RunOnUiThread([] { throw std::runtime_error("task failed"); });
+    AndroidBridge::RunOnUiThread([&] { ran.push_back("after the failure"); });
+    EXPECT_TRUE(ran.empty());
+    world.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "after the failure"}));
+    world.ExpectLog(Engine::Log::Level::Error, "Android UI-thread task threw: task failed");
+    world.Step();
+    EXPECT_EQ(ran.back(), "posted while running");
+    AndroidBridge::RunOnUiThread([&] { ran.push_back("never"); });
+  }
+  World world;
+  EXPECT_EQ(AndroidBridge::PendingUiThreadTasks(), 0u) << "queued tasks go with their world";
+  world.Step();
+  EXPECT_EQ(ran.back(), "posted while running");
 }
 
 }  // namespace

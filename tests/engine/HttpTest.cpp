@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/Listener.h"
 #include "common/TestWorld.h"
 #include "engine/GameObject.h"
 #include "engine/Http.h"
@@ -225,6 +226,49 @@ TEST(HttpFake, UnscriptedNotStartedAndAbortedExchanges) {
   EXPECT_EQ(empty.outcome(), Outcome::NoResponse);
 }
 
+TEST(HttpFake, ARequestsOwnCapReplacesTheDefaultAndProgressArrivesWithTheReply) {
+  World world;
+  const std::string body(100, 'x');
+  world.http().Script("http://cap.test/plain", FakeReply::Status(200, body));
+  world.http().Script("http://cap.test/announced", FakeReply::Status(200, "short").WithHeader("Content-Length", "500"));
+  struct Case {
+    const char* name;
+    const char* url;
+    size_t cap;
+    Outcome outcome;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"under its cap", "http://cap.test/plain", 100, Outcome::Received, ""},
+      {"body over its cap", "http://cap.test/plain", 99, Outcome::Rejected, "larger than 99 bytes (received)"},
+      {"announced over its cap", "http://cap.test/announced", 499, Outcome::Rejected, "larger than 499 bytes (declared)"},
+      {"the default cap", "http://cap.test/plain", 0, Outcome::Received, ""},
+  };
+  Engine::Http::SetMaxReplyBytes(1000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Request request = Make(Method::Get, c.url);
+    request.maxReplyBytes = c.cap;
+    Exchange exchange = Engine::Http::Send(request);
+    EXPECT_EQ(exchange.progress().received, 0u);
+    EXPECT_FALSE(exchange.progress().announced);
+    world.Step();
+    ASSERT_TRUE(exchange.isDone());
+    EXPECT_EQ(exchange.outcome(), c.outcome);
+    EXPECT_NE(exchange.error().find(c.error), std::string::npos) << exchange.error();
+    if (c.outcome == Outcome::Received) {
+      EXPECT_EQ(exchange.progress().received, body.size());
+      EXPECT_EQ(exchange.progress().announced, body.size());
+    }
+  }
+  // A request without a cap of its own keeps to the default one.
+  Engine::Http::SetMaxReplyBytes(99);
+  Exchange capped = Engine::Http::Send(Make(Method::Get, "http://cap.test/plain"));
+  world.Step();
+  EXPECT_EQ(capped.outcome(), Outcome::Rejected);
+  EXPECT_EQ(Exchange().progress().received, 0u);
+}
+
 TEST(Http, TheTestWorldInstallsTheFakeUntilATestInstallsTheRealClient) {
   {
     World world;
@@ -244,94 +288,7 @@ TEST(Http, UrlEscapeKeepsOnlyUnreservedCharacters) {
 
 // ---- the libcurl client ----
 
-// A raw HTTP/1.1 peer on 127.0.0.1: records each request as received and answers it with a fixed
-// text, or holds it until the listener goes away.
-class Listener {
- public:
-  explicit Listener(std::string reply, bool stall = false) : reply_(std::move(reply)), stall_(stall) {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || ::listen(socket_, 8) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ADD_FAILURE() << "cannot listen on 127.0.0.1";
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Run(); });
-  }
-  ~Listener() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    ::close(socket_);
-  }
-
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  std::vector<std::string> requests() const {
-    std::lock_guard lock(mutex_);
-    return requests_;
-  }
-
- private:
-  bool Wait(int fd) {
-    pollfd entry{fd, POLLIN, 0};
-    while (!stop_)
-      if (::poll(&entry, 1, 20) > 0) return true;
-    return false;
-  }
-
-  void Run() {
-    std::vector<std::thread> connections;
-    while (Wait(socket_)) {
-      const int connection = ::accept(socket_, nullptr, nullptr);
-      if (connection < 0) continue;
-      connections.emplace_back([this, connection] {
-        Serve(connection);
-        ::close(connection);
-      });
-    }
-    for (std::thread& connection : connections) connection.join();
-  }
-
-  void Serve(int connection) {
-    std::string received;
-    size_t expected = std::string::npos;
-    char buffer[4096];
-    while (expected == std::string::npos || received.size() < expected) {
-      if (!Wait(connection)) return;
-      const ssize_t count = ::recv(connection, buffer, sizeof(buffer), 0);
-      if (count <= 0) return;
-      received.append(buffer, static_cast<size_t>(count));
-      const size_t end = received.find("\r\n\r\n");
-      if (end != std::string::npos && expected == std::string::npos) {
-        size_t body = 0;
-        const size_t at = received.find("Content-Length: ");
-        if (at != std::string::npos && at < end) body = std::stoul(received.substr(at + 16));
-        expected = end + 4 + body;
-      }
-    }
-    {
-      std::lock_guard lock(mutex_);
-      requests_.push_back(received);
-    }
-    if (stall_) {
-      while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      return;
-    }
-    ::send(connection, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-  }
-
-  std::string reply_;
-  bool stall_;
-  int socket_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  mutable std::mutex mutex_;
-  std::vector<std::string> requests_;
-  std::thread thread_;
-};
+using Engine::Testing::Listener;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -523,6 +480,40 @@ TEST(HttpCurl, RepliesOverTheCapAreRejectedAndNothingOfThemIsKept) {
       EXPECT_EQ(exchange.body(), atCap);
     }
   }
+}
+
+TEST(HttpCurl, ARequestsOwnCapAndProgressWhileTheReplyArrives) {
+  World world;
+  Engine::Http::SetClient(Engine::Http::MakeCurlClient());
+  const std::string body(100, 'c');
+  struct Case {
+    const char* name;
+    size_t cap;
+    Outcome outcome;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"declared over its cap", 99, Outcome::Rejected, "larger than 99 bytes (declared)"},
+      {"at its cap", 100, Outcome::Received, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Listener listener(Reply(Sized(body), body));
+    Request request = Make(Method::Get, listener.Url("/img"), 10);
+    request.maxReplyBytes = c.cap;
+    Exchange exchange = Engine::Http::Send(request);
+    ASSERT_TRUE(StepUntil(world, [&] { return exchange.isDone(); }));
+    EXPECT_EQ(exchange.outcome(), c.outcome);
+    EXPECT_TRUE(Contains(exchange.error(), c.error)) << exchange.error();
+  }
+
+  // Headers announcing 1000 bytes, then 300 of them, then nothing: the exchange is still running.
+  Listener partial("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(300, 'p'), false, true);
+  Exchange running = Engine::Http::Send(Make(Method::Get, partial.Url("/slow"), 10));
+  ASSERT_TRUE(StepUntil(world, [&] { return running.progress().received == 300; }));
+  EXPECT_EQ(running.progress().announced, 1000u);
+  EXPECT_FALSE(running.isDone());
+  running.Abort();
 }
 
 TEST(HttpCurl, AbortAndTeardownEndStalledTransfers) {

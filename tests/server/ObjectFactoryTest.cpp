@@ -13,6 +13,7 @@
 #include "server/CrossPromotionRecords.h"
 #include "server/EconomyRecords.h"
 #include "server/GDPRConsentRecord.h"
+#include "server/Player.h"
 #include "server/QueueFixture.h"
 #include "server/TestRecords.h"
 #include "server/XPromoRecords.h"
@@ -139,6 +140,7 @@ struct Row {
 const std::vector<Row>& SharedRows() {
   namespace R = ZQServer::Requests;
   static const auto* rows = new std::vector<Row>{
+      {"player", Type<R::Player>()},
       {"game", Type<ZQGameSettings::GameSettings::GameSettings>()},
       {"product", Type<R::Product>()},
       {"bank", Type<R::Bank>()},

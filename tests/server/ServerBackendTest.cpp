@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "server/EndpointRequests.h"
 #include "server/GameSettingsServer.h"
+#include "server/PlayerServer.h"
 #include "server/QueueFixture.h"
 
 // The settings document is built apart from the back-end client; until it is in, the settings fetch is
@@ -22,8 +23,6 @@ namespace {
 
 using namespace ServerTest;
 
-class PlayerRecord : public ServerObjectDocument {};
-
 class ServerBackendTest : public QueueFixture {
  protected:
   void SetUp() override {
@@ -31,7 +30,6 @@ class ServerBackendTest : public QueueFixture {
     ASSERT_TRUE(backend.Start(0));
     Engine::Http::SetClient(Engine::Http::MakeCurlClient());
     Server::SetBaseAddresses(backend.baseUrl(), backend.baseUrl());
-    ZQServer::Server::ServerObjectFactory::RegisterType<PlayerRecord>("player");
     Start();
   }
   void TearDown() override {
@@ -55,16 +53,18 @@ class ServerBackendTest : public QueueFixture {
     return Await([&] { return heard.count() > 0; });
   }
 
-  // Creates the player as the player requests will, and adopts its identity.
+  // Creates the player through its adaptor; the client's new-player hook adopts its identity.
   void CreatePlayer() {
-    Request create = Get("users");
-    create.method = "POST";
-    create.forceDoRequest = true;
-    Heard created;
-    Queue(create, created);
-    ASSERT_TRUE(AwaitHeard(created));
-    ASSERT_EQ(created.finished.size(), 1u) << (created.errors.empty() ? "" : JSON::JsonEncode(created.errors[0]));
-    ASSERT_TRUE(server->SaveNewPlayerCreatedAuthDetails(*created.finished[0]));
+    struct Delegate : ZQServer::Requests::PlayerServer::IDelegate {
+      int created = 0, errors = 0;
+      void HandlePlayer(std::shared_ptr<ZQServer::Requests::Player>, ZQServer::Requests::PlayerServer::Handler) override {}
+      void PlayerCreated(std::shared_ptr<ZQServer::Requests::Player>) override { ++created; }
+      void Error() override { ++errors; }
+    } heard;
+    ZQServer::Requests::PlayerServer players(&heard);
+    players.CreatePlayer(server.get(), std::nullopt);
+    ASSERT_TRUE(Await([&] { return heard.created + heard.errors > 0; }));
+    ASSERT_EQ(heard.created, 1);
     ASSERT_FALSE(server->GetAuthDetails().authPlayerId.empty());
   }
 
@@ -173,9 +173,11 @@ TEST_F(ServerBackendTest, TheSettingsFetchEndsInSuccessWithTheSettingsDocument) 
   ASSERT_TRUE(Await([&] { return !heard.successes.empty() || heard.failures > 0; }));
   ASSERT_EQ(heard.successes.size(), 1u);
   EXPECT_EQ(heard.failures, 0);
-  const auto document = heard.successes[0]->GetHit<Document>("settings");
+  // The stand-in sends the document as the back end does, as the helper "settings".
+  const auto document = heard.successes[0]->GetHelperObject<Document>();
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(document->objectID, "settings");
+  EXPECT_EQ(document->gameID, "swervix");
 }
 
 }  // namespace

@@ -6,8 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "core/interface/CoreUIInterface.h"
+#include "core/ui/CoreUI.h"
+#include "core/umbrella/Umbrella.h"
 #include "core/utils/TimeUtils.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Templates.h"
+#include "engine/Transform.h"
 #include "engine/PlayerPrefs.h"
+#include "server/PopupForceUpgrade.h"
 #include "server/QueueFixture.h"
 #include "server/ServerCache.h"
 
@@ -314,15 +322,40 @@ TEST_F(ServerQueueTest, KnownStatusRows) {
   }
 }
 
-TEST_F(ServerQueueTest, ForcedUpgradeAsksTheDelegateForItsTemplate) {
+TEST_F(ServerQueueTest, ForcedUpgradeShowsItsPopupOnTheCanvasFromTheDelegatesTemplate) {
+  Engine::GameObject* canvas = Engine::GameObject::Create("Canvas");
+  canvas->AddComponent<Engine::Canvas>();
+  auto* coreUIInterface =
+      Engine::GameObject::Create("CoreUIInterface")->AddComponent<ZQCore::Interface::CoreUIInterface>();
+  coreUIInterface->m_canvas = canvas;
+  ZQCore::CoreUI coreUI;
+  coreUI.Initialise(coreUIInterface);
+  ZQCore::Umbrella::InitialiseCoreUmbrella(nullptr, nullptr, nullptr, nullptr, nullptr, &coreUI, nullptr, nullptr,
+                                           nullptr, nullptr);
+  Engine::Templates::Register<ZQServer::UI::PopupForceUpgrade>(delegate.forceUpgradeTemplate, [] {
+    Engine::GameObject* root = Engine::GameObject::Create("TestForceUpgrade");
+    root->AddComponent<ZQServer::UI::PopupForceUpgrade>();
+    return root;
+  });
   StorePlayer();
-  Start();
   http->Script("*", FakeReply::Status(426));
-  Heard heard;
-  Queue(Get("notes"), heard);
-  RunFor(2);
-  EXPECT_EQ(server->GetForceUpgradeShowRequests(), (std::vector<std::string>{"Popups/ForceUpgrade"}));
-  EXPECT_EQ(heard.count(), 0u);
+
+  for (const std::string& popupTemplate : {std::string(), delegate.forceUpgradeTemplate}) {
+    SCOPED_TRACE(popupTemplate);
+    delegate.forceUpgradeTemplate = popupTemplate;
+    Start();
+    Heard heard;
+    Queue(Get("notes"), heard);
+    RunFor(2);
+    EXPECT_TRUE(server->IsQueuePaused());
+    EXPECT_EQ(heard.count(), 0u);
+    auto* popup = Engine::Object::FindObjectOfType<ZQServer::UI::PopupForceUpgrade>();
+    ASSERT_EQ(popup != nullptr, !popupTemplate.empty());
+    EXPECT_EQ(ZQCore::PopUpBase::NumPopupsActive(), popupTemplate.empty() ? 0 : 1);
+    if (popup) {
+      EXPECT_EQ(popup->transform()->parent(), canvas->transform());
+    }
+  }
 }
 
 TEST_F(ServerQueueTest, RedirectWithoutAPlayerStepsTheEnvironmentDown) {
@@ -591,7 +624,7 @@ TEST_F(ServerQueueTest, AReplyOverTheCapEndsAsAnErrorAndIsNotFetchedAgain) {
   ASSERT_EQ(notes.errors.size(), 1u);
   EXPECT_EQ(notes.finished.size(), 0u);
   EXPECT_EQ(Code(notes.errors[0]), 200);
-  EXPECT_EQ(Status(notes.errors[0]), "the reply is larger than 64 bytes");
+  EXPECT_EQ(Status(notes.errors[0]), "the reply is larger than 64 bytes (received)");
   ASSERT_EQ(file.errors.size(), 1u);
   EXPECT_EQ(file.finished.size(), 0u);
   EXPECT_EQ(file.errors[0], (Table{{"code", ZQCore::Json::Value(200)}}));

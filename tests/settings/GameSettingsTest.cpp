@@ -162,8 +162,12 @@ TEST_F(SettingsDocument, TheStandInsDocumentReplacesAnOlderCachedCopy) {
   cache->SetObject("settings", cached);
 
   const ResponseObjectHandler reply(Data(*text), cache);
-  const auto fetched = reply.GetHit<GameSettings>("settings");
+  // Sent as the helper "settings", which the decoder makes the settings document.
+  EXPECT_EQ(reply.GetNumHits(), 0);
+  const auto fetched = reply.GetHelperObject<GameSettings>();
   ASSERT_NE(fetched, nullptr);
+  EXPECT_EQ(fetched->objectID, "settings");
+  EXPECT_EQ(fetched->gameID, "swervix");
   EXPECT_NE(fetched, cached);
   EXPECT_GT(fetched->updatedOn, 1);
   EXPECT_EQ(cache->GetObject("settings")->objectData, fetched);

@@ -218,8 +218,13 @@ TEST_F(StandIn, ServesFixtureDocumentsInTheEnvelope) {
   ASSERT_EQ(settings.response.status, 200) << settings.response.body;
   EXPECT_EQ(settings.code(), 200);
   EXPECT_EQ(settings.inner["time"], SIGNED_AT + 5);
-  EXPECT_EQ(settings.inner["resources"]["order"], Json::array({"settings"}));
-  EXPECT_EQ(settings.inner["resources"]["hits"]["settings"]["object_type"], "game");
+  // As the back end sends it: the document alone, as the helper "settings", without its type and id.
+  const auto& resources = settings.inner["resources"];
+  ASSERT_TRUE(resources.contains("settings")) << resources.dump();
+  EXPECT_EQ(resources.size(), 1u) << resources.dump();
+  EXPECT_EQ(resources["settings"]["gameID"], "swervix");
+  EXPECT_FALSE(resources["settings"].contains("object_type"));
+  EXPECT_FALSE(resources["settings"].contains("object_id"));
 
   const Reply levels = Send(Signed(Method::Get, "swervix/levels", player));
   ASSERT_EQ(levels.response.status, 200) << levels.response.body;
@@ -254,7 +259,7 @@ TEST_F(StandIn, SignedAddressIsThePathAsSentWhileFixturesAreFoundByDecodedSegmen
   const Player player = CreatePlayer();
   const Reply encoded = Send(Signed(Method::Get, "games%2Dsettings", player));
   ASSERT_EQ(encoded.response.status, 200) << encoded.response.body;
-  EXPECT_EQ(encoded.inner["resources"]["order"], Json::array({"settings"}));
+  EXPECT_TRUE(encoded.inner["resources"].contains("settings"));
 
   Call decoded = Signed(Method::Get, "games%2Dsettings", player);
   decoded.signedPath = "games-settings";

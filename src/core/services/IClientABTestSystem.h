@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/json/Value.h"
+
 namespace ZQGameSettings::Interface {
 class ServerInterface;
 }
@@ -14,6 +16,9 @@ class IClientABTestSystem {
   virtual ~IClientABTestSystem() = default;
 
   virtual void Initialise(ZQGameSettings::Interface::ServerInterface* iDelegate) = 0;
+  // Draws the groups of the tests not drawn yet: test identifier -> group letter for those drawn now;
+  // none when none was.
+  virtual std::optional<ZQCore::Json::Table> AssignGroups() = 0;
   // None for an empty identifier or a test never drawn.
   virtual std::optional<std::string> GetGroupIDFromTestID(const std::string& testID) = 0;
 };

@@ -14,6 +14,8 @@ class IUseStatsManager {
   virtual void Initialise(SaveData::SaveDataManager* saveDataManager) = 0;
   virtual void DoOnApplicationPause(bool paused) = 0;
   virtual void DoOnApplicationPauseCompleted(bool pause) = 0;
+  // The stored number of boots of the app; 0 when none is stored.
+  virtual int GetNumberOfBoots() const = 0;
 };
 
 }  // namespace ZQCore::Services

@@ -26,7 +26,8 @@ class CoreUI {
 
   void Initialise(IDelegate* del) { m_delegate = del; }
 
-  // Popups cannot be shown yet, so the information popup is not shown and its callback not called.
+  // Shows PopUpInfo from the delegate's info template with the callback, then gives it the override
+  // (an empty or missing override keeps the template's text). Nothing without a delegate.
   void ShowInfoPopUp(std::function<void()> closedCallback, std::optional<std::string> overrideBodyText);
   // None without a delegate.
   Engine::Ref<Engine::GameObject> GetCanvas();

@@ -32,6 +32,11 @@ bool ServerAccess::GetHasAuthPlayer() {
                         [](IServer& server) { return !server.GetAuthDetails().authPlayerId.empty(); });
 }
 
+bool ServerAccess::GetRequestsFrozen() {
+  return ForwardPresent(m_server, "ServerAccess.GetRequestsFrozen",
+                        [](IServer& server) { return server.GetAuthDetails().freezeRequests; });
+}
+
 std::string ServerAccess::GetPlayerID() {
   return ForwardPresent(m_server, "ServerAccess.GetPlayerID",
                         [](IServer& server) { return server.GetAuthDetails().authPlayerId; });

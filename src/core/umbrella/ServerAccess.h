@@ -21,6 +21,8 @@ class ServerAccess {
                          float responseTimeout);
   void WriteOutCache();
   bool GetHasAuthPlayer();
+  // Whether the back-end client holds the requests that obey the freeze.
+  bool GetRequestsFrozen();
   std::string GetPlayerID();
   std::string GetInstallID();
   std::string GetPlatformID();

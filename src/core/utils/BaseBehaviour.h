@@ -11,7 +11,7 @@ namespace ZQCore::Utils {
 
 class BaseBehaviour : public Engine::Component {
  public:
-  // An empty cancelKey still starts the download, but it cannot be cancelled.
+  // The key is kept for the cancel at destruction; an empty key is passed on, and WebImage ignores it.
   void ImageRequest(const std::string& url, WebImage::SuccessCallback successCallback,
                     WebImage::FailedCallback failedCallback, WebImage::ProgressCallback progressCallback,
                     const std::string& cancelKey, float requestTimeout = WebImage::NO_TIMEOUT);

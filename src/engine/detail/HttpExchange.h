@@ -14,6 +14,9 @@ struct ExchangeState {
   std::atomic<bool> pending{true};
   std::atomic<bool> claimed{false};
   Response response;
+  // Progress, written by the transfer as it goes; announced is -1 until known.
+  std::atomic<uint64_t> received{0};
+  std::atomic<int64_t> announced{-1};
   std::function<void()> onAbort;  // tells the transfer, if any, that it was aborted; main thread only
 
   // The first completion wins (transfer, time-out or abort); later ones are dropped. Any thread.
