@@ -13,7 +13,7 @@ class UseStatsManager : public Services::IUseStatsManager {
   void DoOnApplicationPauseCompleted(bool /*pause*/) override {}
 
   // Counts a play and raises the new-play event.
-  void RecordANewPlay();
+  void RecordANewPlay() override;
   int GetNumberOfBoots() const override;
   int GetTotalNumberOfPlays() const override;
   int GetNumberOfSessions() const override;

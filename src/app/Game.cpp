@@ -23,7 +23,9 @@
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
 #include "app/DeviceFacts.h"
+#include "app/GamePlayers.h"
 #include "app/GameServerInterface.h"
+#include "app/MainScene.h"
 #include "app/SplashScreens.h"
 #include "app/SimulatedPlugins.h"
 #include "core/Bootstrap.h"
@@ -60,6 +62,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
+#include "gameplay/ProjectSaveDataInterface.h"
 #include "settings/GameSettingsEvents.h"
 #include "settings/GameSettingsInterface.h"
 #include "server/Player.h"
@@ -199,9 +202,11 @@ class BootReporter final : public Engine::Component {
 };
 
 // The SDK's root canvas, under a parent object so that it can be kept across scene loads. Its
-// safe-area canvas keeps the game's screens clear of notches; popups cover the whole screen.
+// safe-area canvas keeps the game's screens clear of notches; popups cover the whole screen. The
+// parent's canvas is the one the race's start-up points at the scene camera.
 Engine::GameObject* BuildRootCanvas() {
   Engine::GameObject* root = Engine::GameObject::Create("UI");
+  root->AddComponent<Engine::Canvas>();
   Engine::GameObject* object = Engine::GameObject::Create("Canvas");
   object->transform()->SetParent(root->transform(), false);
   object->AddComponent<Engine::Canvas>();
@@ -227,12 +232,6 @@ Engine::GameObject* BuildRootCanvas() {
 class StartUpCompleteReporter final : public Engine::Component {
  protected:
   void Awake() override { Report("start-up complete"); }
-};
-
-// The game adds no save buckets of its own yet.
-class GameSaveDataInterface final : public ZQCore::Interface::SaveDataInterface {
- public:
-  void CreateProjectBuckets(std::vector<std::shared_ptr<ZQCore::SaveData::BucketBase>>& /*bucketsToAdd*/) override {}
 };
 
 // The boot scene's authored audio: the sound list asset stays with the scene object that names it.
@@ -309,7 +308,7 @@ void BuildBootScene() {
   auto* server = object->AddComponent<GameServerInterface>();
   server->m_clientAB = ZQGameSettings::Interface::ClientABTestScriptable::Load(CLIENT_AB_TESTS);
   server->m_forceUpgradePopUpTemplate = ZQServer::UI::PopupForceUpgrade::POPUP_PATH;
-  auto* saveData = object->AddComponent<GameSaveDataInterface>();
+  auto* saveData = object->AddComponent<ProjectSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   AuthorAudioAssets(audio);
@@ -424,8 +423,7 @@ void PaceFrame(std::chrono::steady_clock::time_point frameStart) {
 void RegisterScenes() {
   Engine::Scenes::Register("Boot", &BuildBootScene);
   RegisterSplashTemplates();
-  // Stand-in: the game's own main scene keeps this canvas.
-  Engine::Scenes::Register(MAIN_SCENE, &BuildMainSceneCanvas);
+  RegisterMainScene();
 }
 
 void InstallStopSignals(std::atomic<bool>& flag) {
@@ -469,6 +467,7 @@ int RunGame(const Options& options, const RunContext& context) {
   {
     Engine::World world(worldOptions);
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
+    SetPlayConfig({options.autoplay, options.taps, context.out});
     // Generators made without a seed draw theirs from here: a seeded run repeats, others differ.
     Engine::RandomGenerator::SetSeedSource(
         options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));

@@ -1,10 +1,10 @@
 #pragma once
 // The game's scene interface of the back-end client. The boot scene carries it, and the build tool
 // that serialises the shipped cache registers the record types through it, so the two never differ.
-#include "settings/ServerInterface.h"
+#include "gameplay/ProjectServerInterface.h"
 
 namespace Swervix::App {
 
-using GameServerInterface = ZQGameSettings::Interface::ServerInterface;
+using GameServerInterface = ::ProjectServerInterface;
 
 }  // namespace Swervix::App

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "engine/Url.h"
 
@@ -30,6 +31,9 @@ const char* Usage() {
          "  --cdn URL           content-delivery base address for downloaded resources (with\n"
          "                      --online), the same rule as --backend; none by default\n"
          "  --analytics-log     print each analytics event: its name and parameters as JSON\n"
+         "  --autoplay          let the autopilot play (the default)\n"
+         "  --taps LIST         steer with press-release pairs in seconds of real time, such as\n"
+         "                      10-10.5,12-13 (the buttons are still pressed for you)\n"
          "  --help              show this text\n";
 }
 
@@ -53,6 +57,16 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.fixedClock = true;
     } else if (arg == "--analytics-log") {
       o.analyticsLog = true;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--taps") {
+      if (!value(v)) return result;
+      TapsResult taps = ParseTaps(v);
+      if (!taps.error.empty()) {
+        result.error = taps.error;
+        return result;
+      }
+      o.taps = std::move(taps.taps);
     } else if (arg == "--online") {
       o.online = true;
     } else if (arg == "--frames") {

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "app/GamePlayers.h"
 
 namespace Swervix::App {
 
@@ -21,6 +24,8 @@ struct Options {
   std::string backend;            // only honoured with --online
   std::string cdn;                // content-delivery base address; only honoured with --online
   bool analyticsLog = false;      // print each analytics event
+  bool autoplay = true;           // headless, the autopilot plays unless taps steer
+  std::vector<Tap> taps;          // scripted steering
   bool help = false;
 };
 

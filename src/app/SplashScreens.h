@@ -1,10 +1,11 @@
 #pragma once
-// The game's splash popup and loading screen, and the stand-in main scene the splash loads.
+// The game's splash popup and loading screen, and the main scene's root canvas the splash waits for.
+#include "app/MainScene.h"
+
 namespace Swervix::App {
 
 inline constexpr const char* SPLASH_SCREEN_TEMPLATE = "Prefabs/SplashScreen";
 inline constexpr const char* LOADING_SCREEN_TEMPLATE = "Prefabs/LoadingScreen";
-inline constexpr const char* MAIN_SCENE = "MainScene";
 
 // Called once, before any world exists.
 void RegisterSplashTemplates();

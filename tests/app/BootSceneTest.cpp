@@ -32,8 +32,10 @@ struct StorageAsks {
 };
 StorageAsks g_storageAsks;
 
+// It outlives the boot scene, which loads the race's scene once start-up is complete.
 class StorageProbe : public Engine::Component {
  protected:
+  void Awake() override { DontDestroyOnLoad(gameObject()); }
   void OnApplicationQuit() override {
     using ZQCore::Utils::AndroidDeviceSettings;
     namespace Bridge = Engine::AndroidBridge;

@@ -25,8 +25,10 @@ Server* g_server = nullptr;     // the running game's back-end client
 std::atomic<bool> g_stop{false};
 
 // Ends the game once the back-end client has nothing outstanding: every request it sent was answered.
+// It outlives the boot scene, which loads the race's scene once start-up is complete.
 class QueueWatcher : public Engine::Component {
  protected:
+  void Awake() override { DontDestroyOnLoad(gameObject()); }
   void Update() override {
     if (++m_frames < 10 || !g_server) return;
     for (const auto& [key, item] : g_server->GetRequestQueue()) {

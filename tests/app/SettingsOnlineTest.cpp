@@ -31,10 +31,14 @@ std::atomic<bool> g_stop{false};
 std::vector<std::string> g_readGameIds;  // what the reader saw, frame by frame
 
 // Reads the settings every frame, as the services that use them will, and ends the run a little
-// after the first update event, or after a bound.
+// after the first update event, or after a bound. It outlives the boot scene, which loads the race's
+// scene once start-up is complete.
 class SettingsReader : public Engine::Component {
  protected:
-  void Awake() override { GameSettingsEvents::GameSettingsUpdated.Add(this, &SettingsReader::OnUpdated); }
+  void Awake() override {
+    DontDestroyOnLoad(gameObject());
+    GameSettingsEvents::GameSettingsUpdated.Add(this, &SettingsReader::OnUpdated);
+  }
   void OnDestroy() override { GameSettingsEvents::GameSettingsUpdated.Remove(this, &SettingsReader::OnUpdated); }
   void Update() override {
     if (const auto settings = ZQCore::Umbrella::GameSettings().GetGameSettings()) {

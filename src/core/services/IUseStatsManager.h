@@ -12,6 +12,8 @@ namespace ZQCore::Services {
 class IUseStatsManager {
  public:
   virtual ~IUseStatsManager() = default;
+  // Counts one play; the game calls it whenever a new race starts.
+  virtual void RecordANewPlay() = 0;
   // Counts this boot.
   virtual void Initialise(SaveData::SaveDataManager* saveDataManager) = 0;
   virtual void DoOnApplicationPause(bool paused) = 0;

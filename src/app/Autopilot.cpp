@@ -1,0 +1,144 @@
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "app/GamePlayers.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Statics.h"
+#include "engine/Time.h"
+#include "frontend/ScreenManager.h"
+#include "frontend/StartScreen.h"
+#include "gameplay/GameScreen.h"
+
+namespace Swervix::App {
+namespace {
+
+PlayConfig g_config;
+
+bool ParseSeconds(std::string_view text, double& out) {
+  if (text.empty()) return false;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out) && out >= 0;
+}
+
+// Presses a button one frame after it was first seen pressable, so a press never lands in the frame
+// that made the button ready.
+class PendingPress {
+ public:
+  void Watch(Engine::Button* button) {
+    const bool ready = button && button->IsInteractable();
+    if (!ready || button->instanceId() != m_button) {
+      m_button = button ? button->instanceId() : Engine::ObjectId{};
+      m_seenAt = ready ? Engine::Time::frameCount() : -1;
+      m_pressed = false;
+    } else if (m_seenAt < 0) {
+      m_seenAt = Engine::Time::frameCount();
+    }
+  }
+  void PressIfDue(Engine::Button* button) {
+    if (!button || m_pressed || m_seenAt < 0 || button->instanceId() != m_button) return;
+    if (Engine::Time::frameCount() > m_seenAt && button->Click()) m_pressed = true;
+  }
+
+ private:
+  Engine::ObjectId m_button;
+  int m_seenAt = -1;
+  bool m_pressed = false;
+};
+
+class Autopilot final : public Engine::Component {
+ protected:
+  void Update() override {
+    PressButtons();
+    PlayTaps();
+  }
+  void LateUpdate() override {
+    m_play.Watch(PlayButton());
+    m_start.Watch(StartButton());
+  }
+
+ private:
+  static UI::Screen* Top() {
+    UI::ScreenManager* manager = UI::ScreenManager::Exist() ? UI::ScreenManager::Instance() : nullptr;
+    return manager ? manager->GetCurrentScreen() : nullptr;
+  }
+  static Engine::Button* PlayButton() {
+    auto* screen = dynamic_cast<StartScreen*>(Top());
+    return screen ? screen->m_playButton.Get() : nullptr;
+  }
+  static Engine::Button* StartButton() {
+    auto* screen = dynamic_cast<GameScreen*>(Top());
+    return screen ? screen->m_videoTutorialStartButton.Get() : nullptr;
+  }
+  void PressButtons() {
+    m_play.PressIfDue(PlayButton());
+    m_start.PressIfDue(StartButton());
+  }
+  void PlayTaps() {
+    const std::vector<Tap>& taps = g_config.taps;
+    const double now = Engine::Time::realtimeSinceStartupAsDouble();
+    while (m_tap < taps.size()) {
+      const Tap& tap = taps[m_tap];
+      if (!m_held && now >= tap.press) {
+        Engine::Input::PressPointer(0, 0, 0);
+        m_held = true;
+      }
+      if (!m_held || now < tap.release) break;
+      Engine::Input::ReleasePointer(0);
+      m_held = false;
+      ++m_tap;
+    }
+  }
+
+  PendingPress m_play;
+  PendingPress m_start;
+  size_t m_tap = 0;
+  bool m_held = false;
+};
+
+}  // namespace
+
+TapsResult ParseTaps(std::string_view text) {
+  TapsResult result;
+  double previousRelease = -1;
+  while (true) {
+    const size_t comma = text.find(',');
+    const std::string_view pair = text.substr(0, comma);
+    const size_t dash = pair.find('-');
+    Tap tap;
+    if (dash == std::string_view::npos || !ParseSeconds(pair.substr(0, dash), tap.press) ||
+        !ParseSeconds(pair.substr(dash + 1), tap.release)) {
+      result.error = "--taps needs press-release pairs in seconds, such as 10-10.5,12-13, not '" +
+                     std::string(pair) + "'";
+      return result;
+    }
+    if (tap.release <= tap.press || tap.press <= previousRelease) {
+      result.error = "--taps pairs must each release after their press and start after the previous one: '" +
+                     std::string(pair) + "'";
+      return result;
+    }
+    previousRelease = tap.release;
+    result.taps.push_back(tap);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return result;
+}
+
+void SetPlayConfig(PlayConfig config) {
+  Engine::Statics::RegisterReset(&g_config, [] { g_config = PlayConfig(); });
+  g_config = std::move(config);
+}
+
+const PlayConfig& GetPlayConfig() { return g_config; }
+
+void BuildGamePlayers() {
+  Engine::GameObject* object = Engine::GameObject::Create("GamePlayers");
+  // Scripted taps steer in place of the autopilot; the buttons are pressed either way.
+  if (g_config.autoplay || !g_config.taps.empty()) object->AddComponent<Autopilot>();
+  AddGameReporter(object, g_config.out);
+}
+
+}  // namespace Swervix::App

@@ -1,0 +1,46 @@
+#pragma once
+// Who plays the race in the executable, and what it reports: the autopilot presses the start
+// screen's play button and the race screen's start button one frame after each can be pressed;
+// scripted taps steer instead of it; the reporter prints one line per thing a player would see.
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Swervix::App {
+
+// A press of the primary pointer from `press` to `release`, seconds of real time since start.
+struct Tap {
+  double press = 0;
+  double release = 0;
+};
+
+struct TapsResult {
+  std::vector<Tap> taps;
+  std::string error;  // empty on success
+};
+
+// "10-10.5,12-13": press-release pairs in order, each release after its press and each press after
+// the previous release.
+TapsResult ParseTaps(std::string_view text);
+
+// Without one (a test building the scene), nobody plays and nothing is printed.
+struct PlayConfig {
+  bool autoplay = false;
+  std::vector<Tap> taps;
+  std::ostream* out = nullptr;
+};
+
+// For the run that starts next; the world's statics reset clears it.
+void SetPlayConfig(PlayConfig config);
+const PlayConfig& GetPlayConfig();
+
+// The autopilot (when playing) and the reporter, added to the race's scene.
+void BuildGamePlayers();
+void AddGameReporter(Engine::GameObject* object, std::ostream* out);
+
+}  // namespace Swervix::App

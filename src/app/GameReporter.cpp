@@ -1,0 +1,119 @@
+// Prints what a player would see happen in the race, one line each: the screen on top, the car on
+// the start line, the start button, the car driving and steering, the finish, the fall and the
+// result. Lines about states are printed at the end of the frame that changed them; the others when
+// their event happens.
+#include <cmath>
+#include <ostream>
+#include <string>
+
+#include "app/GamePlayers.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "frontend/ScreenManager.h"
+#include "frontend/StartScreen.h"
+#include "gameplay/Car.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameEvents.h"
+#include "gameplay/GameOverUI.h"
+#include "gameplay/GameScreen.h"
+#include "gameplay/LevelManager.h"
+
+namespace Swervix::App {
+namespace {
+
+class GameReporter final : public Engine::Component {
+ public:
+  std::ostream* m_out = nullptr;
+
+ protected:
+  void Awake() override {
+    GameEvents::TutorialStarted.Add(this, &GameReporter::OnTutorialStarted);
+    GameEvents::RaceStarted.Add(this, &GameReporter::OnRaceStarted);
+    GameEvents::RaceFinished.Add(this, &GameReporter::OnRaceFinished);
+    GameEvents::PlayerFellOff.Add(this, &GameReporter::OnPlayerFellOff);
+  }
+  void OnDestroy() override {
+    GameEvents::TutorialStarted.Remove(this, &GameReporter::OnTutorialStarted);
+    GameEvents::RaceStarted.Remove(this, &GameReporter::OnRaceStarted);
+    GameEvents::RaceFinished.Remove(this, &GameReporter::OnRaceFinished);
+    GameEvents::PlayerFellOff.Remove(this, &GameReporter::OnPlayerFellOff);
+  }
+  void LateUpdate() override {
+    ReportTopScreen();
+    ReportStartButton();
+    ReportCar();
+  }
+
+ private:
+  void Say(const std::string& line) {
+    if (m_out) *m_out << "swervix: " << line << std::endl;
+  }
+
+  void OnTutorialStarted() { Say("tutorial: car on the start line"); }
+  void OnRaceStarted() {
+    const int frame = Engine::Time::frameCount();
+    if (frame == m_raceStartedFrame) return;
+    m_raceStartedFrame = frame;
+    const LevelManager* levels = LevelManager::Exist() ? LevelManager::Instance() : nullptr;
+    Say("level " + std::to_string((levels ? levels->GetCurrentLevel() : 0) + 1) + ": car on the start line");
+  }
+  void OnRaceFinished() { Say("finished"); }
+  void OnPlayerFellOff() { Say("fell off"); }
+  void OnPlayPressed() { Say("play pressed"); }
+  void OnStartPressed() { Say("start pressed"); }
+
+  void ReportTopScreen() {
+    UI::ScreenManager* manager = UI::ScreenManager::Exist() ? UI::ScreenManager::Instance() : nullptr;
+    UI::Screen* top = manager ? manager->GetCurrentScreen() : nullptr;
+    if (Engine::Ref<UI::Screen>(top).id() == m_topScreen.id()) return;
+    m_topScreen = top;
+    if (auto* start = dynamic_cast<StartScreen*>(top)) {
+      Say("screen: start");
+      if (Engine::Button* play = start->m_playButton.Get()) play->onClick.AddListener({this, &GameReporter::OnPlayPressed});
+    } else if (auto* race = dynamic_cast<GameScreen*>(top)) {
+      Say("screen: race");
+      if (Engine::Button* button = race->m_videoTutorialStartButton.Get()) {
+        button->onClick.AddListener({this, &GameReporter::OnStartPressed});
+      }
+    } else if (auto* gameOver = dynamic_cast<GameOverUI*>(top)) {
+      Say("screen: game over");
+      Say(gameOver->m_gameWon ? std::string("game over: won")
+                              : "game over: lost at " + std::to_string(std::lround(gameOver->m_percentComplete)) + " %");
+    }
+  }
+
+  void ReportStartButton() {
+    auto* race = dynamic_cast<GameScreen*>(m_topScreen.Get());
+    const Engine::Button* button = race ? race->m_videoTutorialStartButton.Get() : nullptr;
+    const bool ready = button && button->IsInteractable();
+    if (ready && !m_startReady) Say("start button ready");
+    m_startReady = ready;
+  }
+
+  void ReportCar() {
+    const GameController* game = GameController::m_instance.Get();
+    const Car* car = game ? game->GetCar() : nullptr;
+    const bool driving = car && car->GetCarState() == Car::CarState::DRIVING;
+    if (driving && !m_driving) Say("car driving");
+    m_driving = driving;
+    if (!game) return;
+    const Direction direction = game->GetCurrentDirection();
+    if (direction != m_direction) Say(direction == Direction::RIGHT ? "steer right" : "steer left");
+    m_direction = direction;
+  }
+
+  Engine::Ref<UI::Screen> m_topScreen;
+  int m_raceStartedFrame = -1;
+  bool m_startReady = false;
+  bool m_driving = false;
+  Direction m_direction = Direction::LEFT;
+};
+
+}  // namespace
+
+void AddGameReporter(Engine::GameObject* object, std::ostream* out) {
+  object->AddComponent<GameReporter>()->m_out = out;
+}
+
+}  // namespace Swervix::App

@@ -1,0 +1,179 @@
+#include "app/MainScene.h"
+#include "app/SplashScreens.h"
+
+#include <memory>
+
+#include "app/GamePlayers.h"
+#include "core/umbrella/CoreAccess.h"
+#include "core/umbrella/Umbrella.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Rendering.h"
+#include "engine/RectTransform.h"
+#include "engine/Rigidbody.h"
+#include "engine/Scenes.h"
+#include "engine/Templates.h"
+#include "engine/Transform.h"
+#include "frontend/InventoryItemThemeManager.h"
+#include "frontend/StartScreen.h"
+#include "frontend/SwervixScreenManager.h"
+#include "frontend/SwervixThemeUtils.h"
+#include "gameplay/Arena.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/Car.h"
+#include "gameplay/GameController.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameOverUI.h"
+#include "gameplay/GameScreen.h"
+#include "gameplay/SwervixBootstrap.h"
+#include "gameplay/TrackController.h"
+
+namespace Swervix::App {
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Screen = SwervixScreenManager::Screen;
+
+GameObject* Child(GameObject* parent, const char* name) {
+  GameObject* child = GameObject::Create(name);
+  child->transform()->SetParent(parent->transform(), false);
+  return child;
+}
+
+std::shared_ptr<CarHandlingSettings> HandlingSettings() {
+  auto settings = std::make_shared<CarHandlingSettings>();
+  settings->topSpeed = {10, 15, 20, 25};
+  settings->force = {900, 1200, 1500, 1800};
+  settings->sidewaysGrip = {60, 80, 100, 120};
+  settings->staticGrip = {300, 400, 500, 600};
+  return settings;
+}
+
+GameObject* BuildArena() {
+  GameObject* root = GameObject::Create("Arena");
+  root->AddComponent<Arena>();
+
+  GameObject* track = Child(root, "TrackController");
+  auto* trackController = track->AddComponent<TrackController>();
+
+  GameObject* camera = Child(root, "CameraController");
+  auto* cameraController = camera->AddComponent<CameraController>();
+  cameraController->m_camera = Engine::Object::FindObjectOfType<Engine::Camera>();
+
+  GameObject* background = Child(root, "Background");
+  auto gradient = Engine::Material::Create("Gradient");
+  gradient->SetColor("_ColorHigh", Color::white());
+  gradient->SetColor("_ColorLow", Color::white());
+  background->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(gradient);
+
+  GameObject* lightObject = Child(root, "Directional Light");
+  auto* light = lightObject->AddComponent<Engine::Light>();
+  light->SetType(Engine::LightType::Directional);
+
+  GameObject* loop = Child(root, "GameController");
+  auto* game = loop->AddComponent<GameController>();
+  game->m_trackController = trackController;
+  game->m_gradientMaterial = gradient;
+  game->m_directionalLight = light;
+  game->m_carHandlingSettings = HandlingSettings();
+  return root;
+}
+
+GameObject* BuildThemeManager() {
+  GameObject* root = GameObject::Create("ThemeManager");
+  auto* manager = root->AddComponent<InventoryItemThemeManager>();
+  auto car = std::make_shared<CarScriptableAccessor>();
+  car->clientID = SwervixThemeUtils::DEFAULT_CAR_CLIENT_ID;
+  car->category = SwervixThemeUtils::CAR_CATEGORY_ID;
+  car->isDefault = true;
+  car->carGO = DEFAULT_CAR_TEMPLATE;
+  auto theme = std::make_shared<ThemeScriptableAccessor>();
+  theme->clientID = SwervixThemeUtils::DEFAULT_THEME_ID_CLIENT_ID;
+  theme->category = SwervixThemeUtils::THEME_CATEGORY_ID;
+  theme->isDefault = true;
+  theme->startScreenBackgroundColour = {0.16f, 0.45f, 0.85f, 1};
+  theme->cameraBackColour = {0.11f, 0.33f, 0.71f, 1};
+  theme->legColour = {0.35f, 0.66f, 0.95f, 1};
+  theme->directionalLightColour = {0.95f, 0.97f, 1, 1};
+  theme->surfaceMaterial = Engine::Material::Create("Surface_Diamond_Blue");
+  manager->m_itemsList = {car, theme};
+  return root;
+}
+
+GameObject* BuildCar() {
+  GameObject* root = GameObject::Create("09_Muscle_Red");
+  auto* body = root->AddComponent<Engine::Rigidbody>();
+  body->SetKinematic(true);
+  GameObject* rotate = Child(root, "Rotate");
+  GameObject* tilt = Child(rotate, "Tilt");
+  auto* car = root->AddComponent<Car>();
+  car->m_rigidBody = body;
+  car->m_rotateNode = rotate->transform();
+  car->m_tiltNode = tilt->transform();
+  return root;
+}
+
+GameObject* BuildStartScreen() {
+  GameObject* root = GameObject::Create("StartScreen");
+  root->AddComponent<Engine::RectTransform>();
+  GameObject* play = Child(root, "PlayButton");
+  auto* button = play->AddComponent<Engine::Button>();
+  auto* screen = root->AddComponent<StartScreen>();
+  screen->m_screenID = UI::ScreenID::START_SCREEN;
+  screen->m_playButton = button;
+  return root;
+}
+
+GameObject* BuildGameScreen() {
+  GameObject* root = GameObject::Create("GameScreen");
+  root->AddComponent<Engine::RectTransform>();
+  GameObject* start = Child(root, "VideoTutorialStartButton");
+  auto* button = start->AddComponent<Engine::Button>();
+  auto* screen = root->AddComponent<GameScreen>();
+  screen->m_screenID = UI::ScreenID::GAMEPLAY_SCREEN;
+  screen->m_videoTutorialStartButton = button;
+  return root;
+}
+
+GameObject* BuildGameOverUI() {
+  GameObject* root = GameObject::Create("GameOverUI");
+  root->AddComponent<Engine::RectTransform>();
+  root->AddComponent<GameOverUI>()->m_screenID = UI::ScreenID::RESULT_SCREEN;
+  return root;
+}
+
+}  // namespace
+
+void RegisterMainScene() {
+  // The scene also carries the root canvas the splash screen waits for before it completes.
+  Engine::Scenes::Register(MAIN_SCENE, [] {
+    BuildMainScene();
+    BuildMainSceneCanvas();
+  });
+  Engine::Templates::Register<Arena>(ARENA_TEMPLATE, &BuildArena);
+  Engine::Templates::Register<InventoryItemThemeManager>(THEME_MANAGER_TEMPLATE, &BuildThemeManager);
+  Engine::Templates::Register<Car>(DEFAULT_CAR_TEMPLATE, &BuildCar);
+  Engine::Templates::Register<StartScreen>(SwervixScreenManager::GetScreenName(Screen::START_SCREEN), &BuildStartScreen);
+  Engine::Templates::Register<GameScreen>(SwervixScreenManager::GetScreenName(Screen::GAME_SCREEN), &BuildGameScreen);
+  Engine::Templates::Register<GameOverUI>(SwervixScreenManager::GetScreenName(Screen::GAME_OVER_UI), &BuildGameOverUI);
+}
+
+void BuildMainScene() {
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  auto* camera = cameraObject->AddComponent<Engine::Camera>();
+
+  GameObject* startUp = GameObject::Create("SwervixBootstrap");
+  auto* bootstrap = startUp->AddComponent<SwervixBootstrap>();
+  bootstrap->m_arena = ARENA_TEMPLATE;
+  bootstrap->m_prefabThemeManager = THEME_MANAGER_TEMPLATE;
+  bootstrap->m_camera = camera;
+
+  GameObject::Create("GameManager")->AddComponent<GameManager>()->m_carModels = {DEFAULT_CAR_TEMPLATE};
+
+  BuildGamePlayers();
+}
+
+
+}  // namespace Swervix::App

@@ -1,0 +1,90 @@
+// `swervix` plays the race on a fresh data folder: the tutorial first, the first level once the
+// tutorial was finished; the autopilot presses the buttons and scripted taps steer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Options.h"
+#include "app/Services.h"
+#include "common/ScratchFolder.h"
+#include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/World.h"
+#include "gameplay/GameManager.h"
+
+namespace {
+
+class RaceRunTest : public SwervixTest::ScratchFolderTest {
+ protected:
+  void SetUp() override {
+    ScratchFolderTest::SetUp();
+    Swervix::App::RegisterServiceCreators();
+    Swervix::App::RegisterScenes();
+    options.dataDir = (folder() / "data").string();
+    options.fixedClock = true;
+    options.frames = 900;
+    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
+  }
+
+  std::string Run() {
+    std::ostringstream out, err;
+    Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
+    EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
+    return out.str();
+  }
+
+  // The race's own lines, in the order printed.
+  static std::vector<std::string> GameLines(const std::string& text) {
+    static const char* const kinds[] = {"screen: ", "tutorial: ", "level ", "start button ready", "start pressed",
+                                        "play pressed", "car driving", "steer ", "finished", "fell off", "game over: "};
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const std::string prefix = "swervix: ";
+      if (line.rfind(prefix, 0) != 0) continue;
+      line = line.substr(prefix.size());
+      for (const char* kind : kinds) {
+        if (line.rfind(kind, 0) == 0) lines.push_back(line);
+      }
+    }
+    return lines;
+  }
+
+  Swervix::App::Options options;
+};
+
+TEST_F(RaceRunTest, AFirstStartPlaysTheTutorialAfterTheMainSceneLoads) {
+  const std::string out = Run();
+  EXPECT_LT(out.find("scene Boot loaded"), out.find("screen: race"));
+  EXPECT_EQ(GameLines(out), (std::vector<std::string>{"screen: race", "tutorial: car on the start line",
+                                                      "start button ready", "start pressed", "car driving"}));
+  EXPECT_EQ(LogLines(Engine::Log::Level::Warning), std::vector<std::string>{});
+}
+
+TEST_F(RaceRunTest, ScriptedTapsSteerRightThenBack) {
+  options.autoplay = false;
+  options.taps = {{10, 10.5}};
+  EXPECT_EQ(GameLines(Run()),
+            (std::vector<std::string>{"screen: race", "tutorial: car on the start line", "start button ready",
+                                      "start pressed", "car driving", "steer right", "steer left"}));
+}
+
+TEST_F(RaceRunTest, AfterTheTutorialAStartOpensTheStartScreenAndPlaysLevelOne) {
+  {
+    std::filesystem::create_directories(options.dataDir);
+    Engine::Application::SetPersistentDataPath(options.dataDir);
+    Engine::World world;
+    ASSERT_TRUE(Engine::PlayerPrefs::Open());
+    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    (void)world.Close();
+  }
+  EXPECT_EQ(GameLines(Run()), (std::vector<std::string>{"screen: start", "play pressed", "screen: race",
+                                                        "level 1: car on the start line", "car driving"}));
+}
+
+}  // namespace
