@@ -196,10 +196,10 @@ TEST_F(LevelLoopTest, SecondGameManagerDestroysItselfYetActivatesAndHidingStopsT
   auto* first = Engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
   world().Step(FRAME);
   EXPECT_EQ(Engine::SocialSdk::activations(), 1);
-  Engine::GameObject* second = Engine::GameObject::Create("GameManager2");
+  const Engine::Ref<Engine::GameObject> second = Engine::GameObject::Create("GameManager2");
   second->AddComponent<GameManager>();
   world().Step(FRAME);
-  EXPECT_FALSE(second->alive());
+  EXPECT_FALSE(second.alive());
   EXPECT_TRUE(first->alive());
   EXPECT_EQ(Engine::SocialSdk::activations(), 2);
   EXPECT_EQ(Engine::PlayerPrefs::GetInt(GameManager::FTUE_BOOT_COUNT, 0), 1);
