@@ -9,6 +9,7 @@
 
 #include "app/Game.h"
 #include "app/Services.h"
+#include "app/GameRunTest.h"
 #include "common/ScratchFolder.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioChannel.h"
@@ -68,16 +69,11 @@ class BootFactsProbe : public Engine::Component {
   }
 };
 
-class BootSceneTest : public SwervixTest::ScratchFolderTest {
+class BootSceneTest : public SwervixTest::GameRunTest {
  protected:
   void SetUp() override {
-    ScratchFolderTest::SetUp();
-    Swervix::App::RegisterServiceCreators();
-    Swervix::App::RegisterScenes();
-    options.dataDir = (folder() / "data").string();
-    options.fixedClock = true;
+    GameRunTest::SetUp();
     options.frames = 3;
-    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
   }
 
   int Run(const std::atomic<bool>* stop = nullptr) {
@@ -96,7 +92,6 @@ class BootSceneTest : public SwervixTest::ScratchFolderTest {
     }
   }
 
-  Swervix::App::Options options;
   std::ostringstream out, err;
 };
 

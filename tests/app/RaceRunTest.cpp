@@ -10,6 +10,7 @@
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/Services.h"
+#include "app/GameRunTest.h"
 #include "common/ScratchFolder.h"
 #include "engine/Application.h"
 #include "engine/PlayerPrefs.h"
@@ -18,16 +19,11 @@
 
 namespace {
 
-class RaceRunTest : public SwervixTest::ScratchFolderTest {
+class RaceRunTest : public SwervixTest::GameRunTest {
  protected:
   void SetUp() override {
-    ScratchFolderTest::SetUp();
-    Swervix::App::RegisterServiceCreators();
-    Swervix::App::RegisterScenes();
-    options.dataDir = (folder() / "data").string();
-    options.fixedClock = true;
+    GameRunTest::SetUp();
     options.frames = 900;
-    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
   }
 
   std::string Run() {
@@ -54,7 +50,6 @@ class RaceRunTest : public SwervixTest::ScratchFolderTest {
     return lines;
   }
 
-  Swervix::App::Options options;
 };
 
 TEST_F(RaceRunTest, AFirstStartPlaysTheTutorialAfterTheMainSceneLoads) {
