@@ -1,9 +1,12 @@
 #include "gameplay/FallingSequence.h"
 
+#include "core/audio/AudioChannel.h"
 #include "core/haptics/HapticsManager.h"
+#include "core/umbrella/AudioAccess.h"
 #include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/HapticsAccess.h"
 #include "core/umbrella/Umbrella.h"
+#include "engine/Audio.h"
 #include "engine/Time.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/Car.h"
@@ -15,6 +18,15 @@
 
 using ZQCore::Umbrella;
 using FTUEGroupType = FTUEAB::FTUEGroupType;
+
+namespace {
+
+void SetEnginePitch(float pitch) {
+  ZQAudio::AudioChannel* channel = Umbrella::Audio().GetChannel(FallingSequence::CAR_ENGINE_CHANNEL);
+  if (Engine::AudioSource* source = channel ? channel->GetAudioSource() : nullptr) source->SetPitch(pitch);
+}
+
+}  // namespace
 
 Engine::Routine FallingSequence::Run(Engine::Ref<Car> carRef) {
   if (Car* car = carRef.Get()) car->SetCarState(Car::CarState::FALLING);
@@ -36,6 +48,7 @@ Engine::Routine FallingSequence::Run(Engine::Ref<Car> carRef) {
       const double k = 1 - elapsed / ONELASTCHANCE_SLOWDOWN_TIME;
       Engine::Time::SetTimeScale(ONELASTCHANCE_SLOWDOWN_SCALE * k);
       Engine::Time::SetFixedDeltaTime(ONELASTCHANCE_SLOWDOWN_SCALE * k * defaultStep);
+      SetEnginePitch(CAR_ENGINE_PITCH * static_cast<float>(k));
       co_await Engine::NextFrame();
       elapsed += Engine::Time::unscaledDeltaTime();
     }

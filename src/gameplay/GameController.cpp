@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "core/audio/AudioSoundList.h"
 #include "core/events/OldUIEvents.h"
+#include "core/ui/PopUpBase.h"
 #include "core/umbrella/AudioAccess.h"
 #include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/GameSettingsAccess.h"
@@ -19,6 +21,7 @@
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/SwervixThemeUtils.h"
 #include "gameplay/Arena.h"
+#include "gameplay/AudioChannels.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/Car.h"
 #include "gameplay/ControlSchemeManager.h"
@@ -28,7 +31,6 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameOverUI.h"
 #include "gameplay/LevelManager.h"
-#include "gameplay/PopupGate.h"
 #include "gameplay/StaticInstance.h"
 #include "gameplay/TrackController.h"
 #include "settings/GameSettings.h"
@@ -40,7 +42,20 @@ using FTUEGroupType = FTUEAB::FTUEGroupType;
 namespace {
 
 constexpr int PRIMARY_POINTER = 0;
-constexpr int MUSIC_CHANNEL = 1;
+
+void PlayFinishFanfare() {
+  ZQCore::AudioAccess& audio = Umbrella::Audio();
+  if (ZQAudio::AudioSoundList* sounds = audio.AudioSoundList()) {
+    audio.PlayOneShotSFX(sounds->WIN_FANFARE, 1, AudioChannels::CHANNEL_SFX, 1);
+  }
+}
+
+void PlayFinishMusic() {
+  ZQCore::AudioAccess& audio = Umbrella::Audio();
+  if (ZQAudio::AudioSoundList* sounds = audio.AudioSoundList()) {
+    audio.PlayMusic(sounds->MUSIC_MAIN, 0, true, false, nullptr, AudioChannels::CHANNEL_MUSIC, 1);
+  }
+}
 
 }  // namespace
 
@@ -58,7 +73,7 @@ void GameController::OnDestroy() {
 }
 
 void GameController::Start() {
-  Umbrella::Audio().Stop(MUSIC_CHANNEL);
+  Umbrella::Audio().Stop(AudioChannels::CHANNEL_MUSIC);
   m_gameMode = GameManager::IsOKToPlayFTUE() ? GameMode::Tutorial : GameMode::Normal;
   ClearCar();
   ResetTrack();
@@ -72,7 +87,7 @@ void GameController::Start() {
 Engine::Routine GameController::TutorialCarRoutine() {
   co_await Engine::NextFrame();
   co_await Engine::NextFrame();
-  while (PopupGate::IsTherePopupActive()) {
+  while (ZQCore::PopUpBase::IsTherePopupActive()) {
     co_await Engine::NextFrame();
     co_await Engine::NextFrame();
   }
@@ -188,7 +203,7 @@ void GameController::Steer() {
       m_currentDirection = Direction::LEFT;
       m_carTargetAngle = 0 - OVERSTEERING * sliding;
     }
-  } else if (Engine::Input::GetPointerDown(PRIMARY_POINTER) && !PopupGate::IsTherePopupActive()) {
+  } else if (Engine::Input::GetPointerDown(PRIMARY_POINTER) && !ZQCore::PopUpBase::IsTherePopupActive()) {
     if (m_currentDirection == Direction::RIGHT) {
       m_currentDirection = Direction::LEFT;
       m_carTargetAngle = 0 - OVERSTEERING * sliding;
@@ -279,7 +294,9 @@ Engine::Routine GameController::FinishRoutine() {
   if (CameraController* camera = CameraController::Instance()) camera->ZoomInAtFinish();
   co_await Engine::WaitSeconds(FINISH_CAMERA_DELAY);
   GameEvents::SendRaceFinishedEvent();
+  PlayFinishFanfare();
   co_await Engine::WaitSeconds(FINISH_FANFARE_DELAY);
+  if (m_gameMode != GameMode::Tutorial) PlayFinishMusic();
   co_await Engine::WaitSeconds(FINISH_MUSIC_DELAY);
   if (m_gameMode == GameMode::Tutorial) {
     EndTutorial();

@@ -1,27 +1,108 @@
 #pragma once
-// A test world with the game's save data, audio and haptics behind the facade, the race's templates
-// and, on request, the arena of the main scene.
+// A test world with the game's save data, a recording audio service over the mixer's eight channels
+// with a sound list, haptics, recording use statistics and the core UI (no canvas until a test gives
+// it one) behind the facade, the race's templates and, on request, the main scene.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/MainScene.h"
 #include "common/TestWorld.h"
+#include "core/audio/AudioChannel.h"
+#include "core/audio/AudioInterface.h"
 #include "core/audio/AudioManager.h"
+#include "core/audio/AudioSoundList.h"
 #include "core/haptics/HapticsManager.h"
 #include "core/savedata/SaveDataManager.h"
+#include "core/services/IUseStatsManager.h"
+#include "core/ui/CoreUI.h"
+#include "core/ui/PopUpBase.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Application.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Templates.h"
+#include "engine/Time.h"
+#include "gameplay/GameController.h"
 #include "gameplay/ProjectSaveDataInterface.h"
 
 namespace GameTest {
 
+// Notes every play with the scaled time it was asked for, then plays it.
+class RecordingAudio : public ZQAudio::AudioManager {
+ public:
+  struct Played {
+    std::string clip;
+    int channel;
+    float volume;  // 1 for a channel play
+    float pitch;
+    bool oneShot;
+    bool force;
+    bool looping;
+    double at;
+  };
+
+  void Play(ClipRef clipRef, int channel, uint64_t delay, bool force, bool looping, Callback callback,
+            float pitch) override {
+    played.push_back({Name(clipRef), channel, 1, pitch, false, force, looping, Engine::Time::time()});
+    AudioManager::Play(std::move(clipRef), channel, delay, force, looping, std::move(callback), pitch);
+  }
+  void PlayOneShot(ClipRef clipRef, int channel, float volume, float pitch) override {
+    played.push_back({Name(clipRef), channel, volume, pitch, true, false, false, Engine::Time::time()});
+    AudioManager::PlayOneShot(std::move(clipRef), channel, volume, pitch);
+  }
+  const Played* Find(const std::string& clip) const {
+    for (const Played& play : played) {
+      if (play.clip == clip) return &play;
+    }
+    return nullptr;
+  }
+
+  std::vector<Played> played;
+
+ private:
+  static std::string Name(const ClipRef& clip) { return clip && clip->audioClip ? clip->audioClip->name() : ""; }
+};
+
+class RecordingUseStats : public ZQCore::Services::IUseStatsManager {
+ public:
+  void RecordANewPlay() override {
+    ++plays;
+    if (onPlay) onPlay();
+  }
+  void Initialise(ZQCore::SaveData::SaveDataManager*) override {}
+  void DoOnApplicationPause(bool) override {}
+  void DoOnApplicationPauseCompleted(bool) override {}
+  int GetNumberOfBoots() const override { return 0; }
+  int GetTotalNumberOfPlays() const override { return plays; }
+  int GetNumberOfSessions() const override { return 0; }
+  int64_t GetSessionGameplayDuration() const override { return 0; }
+  int64_t GetSessionAdWatchedDuration() const override { return 0; }
+  float GetDownloadSpeed() const override { return 0; }
+  float GetAverageFPSPerStage() const override { return 0; }
+  int GetAvailableDiskSpaceInMB() const override { return 0; }
+  int GetAvailableRAMSpaceInMB() const override { return 0; }
+  std::string LevelClientId() const override { return "NONE"; }
+  int LevelAttemptCount() const override { return 0; }
+
+  int plays = 0;
+  std::function<void()> onPlay;
+};
+
+// A popup open from its initialisation until it is closed (gone at the end of that frame).
+class OpenPopup : public ZQCore::PopUpBase {};
+
 class GameFixture : public testing::Test {
  protected:
+  static constexpr double FRAME = 1.0 / 60;
+
   void SetUp() override { StartWorld(); }
   void TearDown() override { StopWorld(); }
 
@@ -31,23 +112,73 @@ class GameFixture : public testing::Test {
     m_interface = Engine::GameObject::Create("SaveData")->AddComponent<ProjectSaveDataInterface>();
     m_saveData = std::make_unique<ZQCore::SaveData::SaveDataManager>();
     m_saveData->Initialise(m_interface);
-    ZQCore::Umbrella::InitialiseCoreUmbrella(m_saveData.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr);
-    ZQCore::Umbrella::InitialiseAudioUmbrella(&m_audio);
+    m_coreUI = std::make_unique<ZQCore::CoreUI>();
+    m_useStats = std::make_unique<RecordingUseStats>();
+    ZQCore::Umbrella::InitialiseCoreUmbrella(m_saveData.get(), nullptr, m_useStats.get(), nullptr, nullptr,
+                                             m_coreUI.get(), nullptr, nullptr, nullptr, nullptr);
+    StartAudio();
     ZQCore::Umbrella::InitialiseHapticsUmbrella(
         Engine::GameObject::Create("Haptics")->AddComponent<ZQHaptics::Haptics::HapticsManager>());
   }
   void StopWorld() {
+    m_audio.reset();
     m_saveData.reset();
     m_world.reset();
+    m_sounds.reset();
+    m_useStats.reset();
+    m_coreUI.reset();
   }
   Engine::Testing::World& world() { return *m_world; }
   ZQCore::SaveData::SaveDataManager& saveData() { return *m_saveData; }
+  RecordingAudio& audio() { return *m_audio; }
+  RecordingUseStats& useStats() { return *m_useStats; }
+  ZQCore::CoreUI& coreUI() { return *m_coreUI; }
+
+  // The main scene's start-up; its first frame runs it.
+  void LoadMainScene() {
+    Swervix::App::BuildMainScene();
+    world().Step(FRAME);
+  }
+  GameController* game() { return GameController::m_instance.Get(); }
+  Car* car() { return game() ? game()->GetCar() : nullptr; }
+  float EnginePitch() {
+    ZQAudio::AudioChannel* channel = audio().GetChannel(3);
+    return channel ? channel->GetAudioSource()->pitch() : -1;
+  }
+  OpenPopup* OpenAPopup() {
+    auto* popup = Engine::GameObject::Create("Popup")->AddComponent<OpenPopup>();
+    popup->InitialiseBase(nullptr);
+    return popup;
+  }
 
   std::optional<Engine::Testing::World> m_world;
   ProjectSaveDataInterface* m_interface = nullptr;
   std::unique_ptr<ZQCore::SaveData::SaveDataManager> m_saveData;
-  ZQAudio::AudioManager m_audio;
+  std::unique_ptr<ZQCore::CoreUI> m_coreUI;
+  std::unique_ptr<RecordingUseStats> m_useStats;
+  std::unique_ptr<ZQAudio::AudioSoundList> m_sounds;
+  std::unique_ptr<RecordingAudio> m_audio;
+
+ private:
+  // The boot scene's mixer groups in channel order, and a clip per sound named after it.
+  void StartAudio() {
+    auto* audioInterface = Engine::GameObject::Create("Audio")->AddComponent<ZQAudio::AudioInterface>();
+    audioInterface->m_audioMixer = Engine::AudioMixer::Create(
+        "Master", {"Master", "Music", "SFX", "CarEngine", "CarCrash", "Ticking", "CarSkid", "CarPreEngine"});
+    m_sounds = std::make_unique<ZQAudio::AudioSoundList>();
+    auto clip = [](const char* name) {
+      auto reference = std::make_shared<ZQAudio::AudioClipReference>();
+      reference->audioClip = Engine::AudioClip::Create(name, 1.0f);
+      return reference;
+    };
+#define SWERVIX_TEST_SOUND(name) m_sounds->name = clip(#name);
+    SWERVIX_AUDIO_SOUNDS(SWERVIX_TEST_SOUND)
+#undef SWERVIX_TEST_SOUND
+    audioInterface->m_audioSoundList = m_sounds.get();
+    m_audio = std::make_unique<RecordingAudio>();
+    m_audio->Initialise(audioInterface);
+    ZQCore::Umbrella::InitialiseAudioUmbrella(m_audio.get());
+  }
 };
 
 }  // namespace GameTest
