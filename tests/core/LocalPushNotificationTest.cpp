@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analytics/BaseSchema.h"
@@ -99,33 +100,71 @@ class PushNotificationTest : public testing::Test {
   std::optional<ZQCore::SaveData::SaveDataManager> saveData;
   std::optional<ZQCore::EventsQueue> queue;
   std::optional<ZQCore::Utils::LocalPushNotificationManager> manager;
-  bool nextStepRan = false;
   Engine::Testing::World world;
   std::shared_ptr<Platform::SimulatedCenter> center;
 };
 
-TEST_F(PushNotificationTest, TheManagerMakesTheAndroidServiceAndInitialiseRunsItsSteps) {
+// The simulated service, with each call noted and whether the permission step was queued by then.
+class RecordingCenter : public Platform::INotificationCenter {
+ public:
+  explicit RecordingCenter(const ZQCore::EventsQueue& queue) : m_queue(queue) {}
+
+  void RegisterChannel(const Platform::Channel& channel) override {
+    Note("channel " + channel.id);
+    inner.RegisterChannel(channel);
+  }
+  Platform::PermissionRequest RequestPermission() override { return inner.RequestPermission(); }
+  int Post(const Platform::Notification& notification, const std::string& channelId) override {
+    return inner.Post(notification, channelId);
+  }
+  void CancelAll() override {
+    Note("cancel all");
+    inner.CancelAll();
+  }
+  Platform::HandlerId AddReceivedHandler(Platform::ReceivedHandler handler) override {
+    Note("received handler");
+    return inner.AddReceivedHandler(std::move(handler));
+  }
+  void RemoveReceivedHandler(Platform::HandlerId id) override { inner.RemoveReceivedHandler(id); }
+  std::optional<Platform::Posted> TakeLastIntent() override {
+    Note("last intent");
+    return inner.TakeLastIntent();
+  }
+  void Update() override { inner.Update(); }
+
+  Platform::SimulatedCenter inner;
+  std::vector<std::string> calls;
+
+ private:
+  void Note(const std::string& call) { calls.push_back(call + (m_queue.queuedCount() == 1 ? " +step" : "")); }
+  const ZQCore::EventsQueue& m_queue;
+};
+
+TEST_F(PushNotificationTest, TheManagerMakesTheAndroidServiceAndInitialiseRunsItsStepsInOrder) {
   ASSERT_NE(dynamic_cast<AndroidPushNotification*>(&notifier()), nullptr);
+  auto recording = std::make_shared<RecordingCenter>(*queue);
+  Platform::SetCenter(recording);
   Umbrella::Core().SetInt(BucketCore::PUSH_NOTIFICATION_COUNT, 4);
-  const int stale = center->Post({"old", "", "", "", 0, R"({"id":"old"})"}, "swervix_Default");
-  center->SetLastIntent(R"({"id":"push_2"})");
+  recording->inner.Post({"old", "", "", "", 0, R"({"id":"old"})"}, "swervix_Default");
+  recording->inner.SetLastIntent(R"({"id":"push_2"})");
 
   notifier().Initialise();
 
-  // The permission step waits for the queue under priority 3.
-  EXPECT_EQ(queue->queuedCount(), 1u);
-  EXPECT_FALSE(queue->Subscribe(ZQCore::EventsQueue::Event(&nextStepRan, [] {}), 3));
+  EXPECT_EQ(recording->calls, (std::vector<std::string>{"channel swervix_Default +step", "cancel all +step",
+                                                        "received handler +step", "last intent +step"}));
+  // The permission step holds priority 3.
+  EXPECT_FALSE(queue->Subscribe(ZQCore::EventsQueue::Event(&analytics, [] {}), 3));
   world.ExpectLog(Engine::Log::Level::Error, "priority 3 is already held");
   Platform::Channel expected;
   expected.id = "swervix_Default";
   expected.name = "swervix_Notification_Channel";
   expected.description = "swervix Android Push Notification";
-  EXPECT_EQ(center->channels(), std::vector<Platform::Channel>{expected});
-  EXPECT_TRUE(center->Pending().empty() && center->Shown().empty()) << "cancelled: " << stale;
-  // The notification the game was opened from is reported once.
+  EXPECT_EQ(recording->inner.channels(), std::vector<Platform::Channel>{expected});
+  EXPECT_TRUE(recording->inner.Pending().empty() && recording->inner.Shown().empty());
+  // The notification the game was opened from is reported once, the cancel notwithstanding.
   EXPECT_EQ(analytics.sent, std::vector<std::string>{"game_push_session push_2"});
-  // The received handler counts on from the saved count.
-  center->Post({"t", "m", "", "", 0, R"({"id":"n"})"}, "swervix_Default");
+  // Received notifications count on from the saved count.
+  recording->inner.Post({"t", "m", "", "", 0, R"({"id":"n"})"}, "swervix_Default");
   world.Step();
   EXPECT_EQ(Umbrella::Core().GetInt(BucketCore::PUSH_NOTIFICATION_COUNT, 0), 5);
 }
