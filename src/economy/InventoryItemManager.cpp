@@ -23,8 +23,7 @@ void InventoryItemManager::Initialise(MutationHistoryManager* mutationHistoryMan
   m_mutationHistoryManager = mutationHistoryManager;
   m_inventoryServer = std::make_unique<ZQServer::Requests::InventoryServer>(this);
   RequestInventory();
-  ServerEvents::NewPlayer.Add(this,
-                              [this](const std::shared_ptr<ZQServer::Requests::Player>&) { RequestInventory(); });
+  ServerEvents::NewPlayer.Add(this, [this](const std::shared_ptr<ZQServer::Requests::Player>&) { RequestInventory(); });
 }
 
 void InventoryItemManager::RequestInventory() {
@@ -89,7 +88,8 @@ bool InventoryItemManager::HasPurchasedProduct(const Product& product) const {
 int32_t InventoryItemManager::GetPlayerInventoryQuantityOfInventoryItem(const Item& item) const {
   if (!item) return 0;
   const Inventory inventory = GetInventoryObject();
-  const int64_t held = inventory ? ZQServer::Requests::InventoryExtensions::GetInventoryItemBalance(*inventory, item->code) : 0;
+  const int64_t held =
+      inventory ? ZQServer::Requests::InventoryExtensions::GetInventoryItemBalance(*inventory, item->code) : 0;
   const int64_t journalled = m_mutationHistoryManager ? m_mutationHistoryManager->GetInventoryMutation(item->code) : 0;
   return static_cast<int32_t>(std::clamp<int64_t>(held + journalled, INT32_MIN, INT32_MAX));
 }

@@ -78,7 +78,7 @@ class InventoryItemManager final : public ZQServer::Requests::InventoryServer::I
   std::unique_ptr<ZQServer::Requests::InventoryServer> m_inventoryServer;
   std::vector<Item> m_inventoryItems;
   std::map<std::string, Item> m_inventoryItemsByCode;
-  std::map<std::string, Group> m_inventoryGroups;        // by object id
+  std::map<std::string, Group> m_inventoryGroups;         // by object id
   std::map<std::string, Category> m_inventoryCategories;  // by code
   std::vector<Rarity> m_itemRarities;
   Handler m_responseObjectHandler;

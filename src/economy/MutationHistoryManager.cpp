@@ -29,9 +29,7 @@ using ZQCore::Json::Value;
 
 std::string EntryKey(int32_t index) { return MutationHistoryManager::TRANSACTION + std::to_string(index); }
 
-bool Reachable() {
-  return Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable;
-}
+bool Reachable() { return Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable; }
 
 std::optional<MutationHistoryManager::Mutation> ParseMutation(const std::string& text) {
   bool ok = false;
@@ -126,9 +124,8 @@ MutationHistoryManager::Mutation* MutationHistoryManager::FindLastMutation() {
 void MutationHistoryManager::RecordMutation(ObjectType objectType, const std::string& key, int32_t amount,
                                             const std::string& description) {
   Mutation* last = FindLastMutation();
-  const bool merge = objectType == ObjectType::BANK && amount >= 0 && last &&
-                     last->objectType == ObjectType::BANK && last->objectKey == key &&
-                     last->type == TYPE_TRANSACTION && last->amount <= INT32_MAX - amount;
+  const bool merge = objectType == ObjectType::BANK && amount >= 0 && last && last->objectType == ObjectType::BANK &&
+                     last->objectKey == key && last->type == TYPE_TRANSACTION && last->amount <= INT32_MAX - amount;
   if (merge) {
     last->amount += amount;
     last->description += ";" + description;
@@ -187,8 +184,9 @@ void MutationHistoryManager::OnUploadSuccess(const std::shared_ptr<ZQServer::Ser
   ZQCore::Umbrella::Server().WriteOutCache();
   const auto data = reply ? reply->GetHitFromIndex<ZQServer::Requests::MutationHistoryData>(0) : nullptr;
   if (!data) {
-    Engine::Log::Error("MutationHistoryManager: the journal upload was answered without a mutation history; "
-                       "the entries stay for a later batch");
+    Engine::Log::Error(
+        "MutationHistoryManager: the journal upload was answered without a mutation history; "
+        "the entries stay for a later batch");
     return;
   }
   ClearMutationsUpTo(data->currentMutationIndex);
@@ -259,7 +257,8 @@ void MutationHistoryManager::WriteMutation(const Mutation& mutation) {
   fields.Set("objectType", Value(static_cast<int32_t>(mutation.objectType)));
   fields.Set("objectKey", Value(mutation.objectKey));
   // Integers and texts always have a JSON form.
-  PlayerPrefs::SetString(EntryKey(mutation.mutationIndex), ZQCore::SaveData::JsonUtility::ToJson(fields).value_or("{}"));
+  PlayerPrefs::SetString(EntryKey(mutation.mutationIndex),
+                         ZQCore::SaveData::JsonUtility::ToJson(fields).value_or("{}"));
 }
 
 }  // namespace ZQMarket

@@ -82,7 +82,9 @@ class MutationHistoryManager {
 
   static void WriteMutation(const Mutation& mutation);
   static int32_t SumOf(const Tree& tree, const std::string& key);
-  Tree& TreeOf(ObjectType objectType) { return objectType == ObjectType::BANK ? m_bankMutationTree : m_inventoryMutationTree; }
+  Tree& TreeOf(ObjectType objectType) {
+    return objectType == ObjectType::BANK ? m_bankMutationTree : m_inventoryMutationTree;
+  }
   Sums& SumsOf(ObjectType objectType) {
     return objectType == ObjectType::BANK ? m_bankMutationValue : m_inventoryMutationValue;
   }

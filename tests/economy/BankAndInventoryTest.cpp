@@ -12,8 +12,8 @@
 #include "economy/MarketEvents.h"
 #include "economy/MarketManager.h"
 #include "economy/MutationHistoryManager.h"
-#include "server/EconomyRecords.h"
 #include "engine/PlayerPrefs.h"
+#include "server/EconomyRecords.h"
 #include "server/ServerEvents.h"
 
 namespace {
@@ -95,13 +95,13 @@ TEST_F(BankTest, BankAnswersAreKeptAndOnlyAFreshOneIsAnnounced) {
   Counter fetched(MarketEvents::BankFetched);
   const Queued request = Take("bank").at(0);
 
-  request.cache(Answer(R"({"hits": {}, "order": [], "helper_objects": {"b1": )" +
-                       BankRecord("b1", R"({"coin": 40})") + "}}"));
+  request.cache(
+      Answer(R"({"hits": {}, "order": [], "helper_objects": {"b1": )" + BankRecord("b1", R"({"coin": 40})") + "}}"));
   EXPECT_EQ(bank->GetCurrencyBalance("coin"), 40) << "read from the bank helper";
   EXPECT_EQ(fetched.count, 0);
 
-  request.finished(Answer(R"({"hits": {"b2": )" + BankRecord("b2", R"({"coin": 55, "gem": 3})") +
-                          R"(}, "order": ["b2"]})"));
+  request.finished(
+      Answer(R"({"hits": {"b2": )" + BankRecord("b2", R"({"coin": 55, "gem": 3})") + R"(}, "order": ["b2"]})"));
   EXPECT_EQ(bank->GetCurrencyBalance("coin"), 55);
   EXPECT_EQ(bank->GetCurrencyBalance("gem"), 3);
   EXPECT_EQ(bank->GetCurrencyBalance("star"), 0);

@@ -126,7 +126,8 @@ class EconomyFixture : public testing::Test {
   // The requests queued to `endpoint` since the last take, taken out of the record.
   std::vector<Queued> Take(std::string_view endpoint) {
     std::vector<Queued> taken, kept;
-    for (Queued& queued : recorder.queued) (queued.request.endpoint == endpoint ? taken : kept).push_back(std::move(queued));
+    for (Queued& queued : recorder.queued)
+      (queued.request.endpoint == endpoint ? taken : kept).push_back(std::move(queued));
     recorder.queued = std::move(kept);
     return taken;
   }

@@ -43,7 +43,8 @@ const std::vector<NoPayload>& NoPayloadEvents() {
       {"LevelCompleted", &GameCoreEvents::LevelCompleted, &GameCoreEvents::SendLevelCompletedEvent},
       {"GameplayLevelCompleted", &GameCoreEvents::GameplayLevelCompleted,
        &GameCoreEvents::SendGameplayLevelCompletedEvent},
-      {"GameplayStageComplete", &GameCoreEvents::GameplayStageComplete, &GameCoreEvents::SendGameplayStageCompleteEvent},
+      {"GameplayStageComplete", &GameCoreEvents::GameplayStageComplete,
+       &GameCoreEvents::SendGameplayStageCompleteEvent},
       {"LevelGeneratedEvent", &GameCoreEvents::LevelGeneratedEvent, &GameCoreEvents::SendLevelGeneratedEvent},
   };
   return events;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/savedata/SaveDataManager.h"
 #include "economy/EconomyFixture.h"
 #include "economy/MarketEvents.h"
 #include "economy/MutationHistoryManager.h"
-#include "core/savedata/SaveDataManager.h"
 #include "engine/Log.h"
 #include "engine/PlayerPrefs.h"
 #include "settings/CoreSettingsRecords.h"
@@ -25,13 +25,15 @@ using ZQMarket::MutationHistoryManager;
 
 constexpr const char* kUpload = "partial-online-data";
 
-std::string Entry(int index) { return PlayerPrefs::GetString("transhist_transaction_" + std::to_string(index), "<none>"); }
+std::string Entry(int index) {
+  return PlayerPrefs::GetString("transhist_transaction_" + std::to_string(index), "<none>");
+}
 
-std::string StoredEntry(int index, int amount, const std::string& description, int objectType,
-                        const std::string& key, const std::string& type = "transaction") {
-  return R"({"mutationIndex":)" + std::to_string(index) + R"(,"amount":)" + std::to_string(amount) +
-         R"(,"type":")" + type + R"(","description":")" + description + R"(","objectType":)" +
-         std::to_string(objectType) + R"(,"objectKey":")" + key + R"("})";
+std::string StoredEntry(int index, int amount, const std::string& description, int objectType, const std::string& key,
+                        const std::string& type = "transaction") {
+  return R"({"mutationIndex":)" + std::to_string(index) + R"(,"amount":)" + std::to_string(amount) + R"(,"type":")" +
+         type + R"(","description":")" + description + R"(","objectType":)" + std::to_string(objectType) +
+         R"(,"objectKey":")" + key + R"("})";
 }
 
 std::vector<int> Indices(const std::vector<MutationHistoryManager::Mutation>& entries) {
@@ -211,7 +213,8 @@ TEST_F(JournalTest, TheSettingsLimitsNeverGoBelowTheDefaults) {
     settings.document = std::make_shared<ZQGameSettings::GameSettings::GameSettings>();
     settings.document->mutationHistorySettings.reset();
     if (c.record) {
-      settings.document->mutationHistorySettings = std::make_shared<ZQGameSettings::GameSettings::MutationHistorySettings>();
+      settings.document->mutationHistorySettings =
+          std::make_shared<ZQGameSettings::GameSettings::MutationHistorySettings>();
       settings.document->mutationHistorySettings->defaultTimeOut = c.timeOut;
       settings.document->mutationHistorySettings->defaultPositiveMutationsCount = c.count;
     }
