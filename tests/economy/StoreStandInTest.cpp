@@ -159,7 +159,7 @@ TEST_F(StoreStandInTest, OfflineChangesCountAtOnceSurviveARestartAndReachTheBack
   {
     auto process = Start(true);
     process->StartMarket();
-    ASSERT_TRUE(process->Await([&] { return process->Acknowledged(3); }));
+    ASSERT_TRUE(process->Await([&] { return process->Acknowledged(3) && AnsweredBankFetches() == 2; }));
     EXPECT_TRUE(process->journal().GetUnsentMutations().empty());
     EXPECT_EQ(process->bank().GetCurrencyBalance("coin"), 12) << "the back end holds the coins";
     ASSERT_TRUE(process->Await([&] {
@@ -176,11 +176,11 @@ TEST_F(StoreStandInTest, OfflineChangesCountAtOnceSurviveARestartAndReachTheBack
   {
     auto process = Start(true);
     process->StartMarket();
+    // The fetches after the journal's start are answered: an upload would have gone before them.
+    ASSERT_TRUE(process->Await([&] { return AnsweredBankFetches() == 3; }));
     ASSERT_TRUE(process->Await([&] { return process->bank().GetBankObjectFromCache() != nullptr; }));
     EXPECT_EQ(process->Coins(), 12);
     EXPECT_TRUE(process->journal().GetUnsentMutations().empty());
-    // The fetches after the journal's start are answered: an upload would have gone before them.
-    ASSERT_TRUE(process->Await([&] { return AnsweredBankFetches() == 3; }));
   }
   EXPECT_EQ(UploadsSent(), 1u) << "nothing left to send";
 }
