@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "core/audio/AudioSoundList.h"
 #include "engine/Audio.h"
 #include "core/events/CoreEvents.h"
+#include "core/huq/ZQHuqNativeWrapper.h"
 #include "core/interface/CoreInputInterface.h"
 #include "core/interface/CoreUIInterface.h"
 #include "core/interface/SaveDataInterface.h"
@@ -474,6 +476,10 @@ int RunGame(const Options& options, const RunContext& context) {
     InstallSimulatedPlugins(SimulatedLocale::FromEnvironment());
     Engine::Identifiers::SeedFromSystem();
     FillDeviceFactsFromMachine();
+    // The location-data SDK's key is configuration, never part of the source.
+    if (const char* huqKey = std::getenv("SWERVIX_HUQ_API_KEY")) {
+      ZQCore::Native::Huq::ZQHuqAndroidNative::SetApiKey(huqKey);
+    }
     if (options.analyticsLog) SetAnalyticsLog(context.out);
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");
