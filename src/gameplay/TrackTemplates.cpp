@@ -99,8 +99,8 @@ GameObject* Child(GameObject* parent, const std::string& name, Vector3 localPosi
 }
 
 // A measurement volume: read for its centre and size, never met by a ray or a contact.
-BoxCollider* Volume(GameObject* root, const std::string& name, Vector3 center, Vector3 size) {
-  auto* box = Child(root, name)->AddComponent<BoxCollider>();
+BoxCollider* Volume(GameObject* volumes, Vector3 center, Vector3 size) {
+  auto* box = volumes->AddComponent<BoxCollider>();
   box->SetCenter(center);
   box->SetSize(size);
   box->SetEnabled(false);
@@ -138,10 +138,12 @@ GameObject* BuildSection(const SectionSpec& spec, const std::string& coinTemplat
   }
   const float w = spec.width, l = spec.length;
   const float from = spec.plane ? -l / 2 : 0;
-  section->m_straightEntrance = Volume(root, "StraightEntrance", {0, 0, from}, {w, VOLUME_THICKNESS, ENTRANCE_DEPTH});
-  section->m_leftEntrance = Volume(root, "LeftEntrance", {-w / 2, 0, from + l / 2}, {ENTRANCE_DEPTH, VOLUME_THICKNESS, l});
-  section->m_rightEntrance = Volume(root, "RightEntrance", {w / 2, 0, from + l / 2}, {ENTRANCE_DEPTH, VOLUME_THICKNESS, l});
-  section->m_exit = Volume(root, "Exit", {0, 0, from + l}, {w, VOLUME_THICKNESS, ENTRANCE_DEPTH});
+  // The four volumes share one object: fewer objects to build and free with every track.
+  GameObject* volumes = Child(root, "Volumes");
+  section->m_straightEntrance = Volume(volumes, {0, 0, from}, {w, VOLUME_THICKNESS, ENTRANCE_DEPTH});
+  section->m_leftEntrance = Volume(volumes, {-w / 2, 0, from + l / 2}, {ENTRANCE_DEPTH, VOLUME_THICKNESS, l});
+  section->m_rightEntrance = Volume(volumes, {w / 2, 0, from + l / 2}, {ENTRANCE_DEPTH, VOLUME_THICKNESS, l});
+  section->m_exit = Volume(volumes, {0, 0, from + l}, {w, VOLUME_THICKNESS, ENTRANCE_DEPTH});
   section->m_type = spec.type;
   section->m_difficultyAdjustment = spec.difficultyAdjustment;
   section->m_isAnObstacle = spec.obstacle;
