@@ -507,14 +507,28 @@ int RunGame(const Options& options, const RunContext& context) {
         PauseThenQuit(world, frames == 0);
         break;
       }
+      if (context.front && !context.front->BeforeFrame()) {
+        Say(context, "window closed: quitting");
+        PauseThenQuit(world, frames == 0);
+        break;
+      }
       const auto frameStart = std::chrono::steady_clock::now();
       if (options.fixedClock) {
         world.Step(FIXED_FRAME);
       } else {
         world.Step();
-        PaceFrame(frameStart);
       }
       ++frames;
+      if (context.front) {
+        const std::string problem = context.front->AfterFrame(frames);
+        if (!problem.empty()) {
+          Fail(context, problem);
+          exitCode = 1;
+          PauseThenQuit(world, false);
+          break;
+        }
+      }
+      if (!options.fixedClock && !(context.front && context.front->paced())) PaceFrame(frameStart);
     }
     if (world.hasQuit()) {
       Say(context, "quit after " + std::to_string(frames) + " frames, " +
