@@ -48,6 +48,7 @@
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/DeviceClock.h"
+#include "engine/EventSystem.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Identifiers.h"
@@ -295,6 +296,10 @@ void AuthorAudioAssets(ZQAudio::AudioInterface* audio) {
 // The first scene: the start-up object with the scene interface components the game sets.
 void BuildBootScene() {
   Engine::GameObject::Create("BootReporter")->AddComponent<BootReporter>();
+  // Delivers the pointer's presses and clicks to the canvases, in every scene that follows.
+  Engine::GameObject* events = Engine::GameObject::Create("EventSystem");
+  events->AddComponent<Engine::EventSystem>();
+  Engine::Object::DontDestroyOnLoad(events);
   Engine::GameObject* startUpComplete = Engine::GameObject::Create("StartUpComplete");
   startUpComplete->SetActive(false);
   startUpComplete->AddComponent<StartUpCompleteReporter>();
