@@ -229,6 +229,18 @@ TEST_F(PassesTest, TexturesAndTextShowAndFollowTheirChanges) {
   picture = Picture();
   ASSERT_TRUE(picture);
   ExpectColor(*picture, 10, 50, {0, 1, 0}, "the changed texel");
+
+  // A sprite without pixels is named once and drawn as its image's colour, frame after frame.
+  auto empty = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(0, 0), {0, 0, 0, 0});
+  empty->SetName("Empty");
+  image->SetSprite(empty);
+  image->SetColor({1, 0, 1, 1});
+  for (int frame = 0; frame < 3; ++frame) picture = Picture();
+  ASSERT_TRUE(picture);
+  ExpectColor(*picture, 100, 50, {1, 0, 1}, "the placeholder");
+  int named = 0;
+  for (const auto& line : m_world->logLines()) named += line.text.find("'Empty'") != std::string::npos;
+  EXPECT_EQ(named, 1);
 }
 
 TEST(WindowFont, AMissingFontIsLoggedOnceAndTextDrawsAsPlaceholders) {

@@ -130,8 +130,8 @@ TEST_F(WindowGameTest, TheRaceScreenAfterSixHundredFramesIsTheSamePictureForTheS
   EXPECT_EQ(topLeft, topRight);
   const Engine::Color32 bottom = picture.GetPixel(1, 1);
   EXPECT_GT(topLeft.r + topLeft.g + topLeft.b, bottom.r + bottom.g + bottom.b);
-  // The race screen's start button is drawn over it, in the lower middle.
-  const Engine::Color32 button = picture.GetPixel(picture.width() / 2, picture.height() / 5);
+  // The race screen's start button is drawn over it, in the lower middle (left of its label).
+  const Engine::Color32 button = picture.GetPixel(picture.width() / 2 - 120, picture.height() / 5);
   EXPECT_GT(button.g, button.b) << "the start button's green";
 
   // A second game on a fresh folder with the same seed draws the same picture.
