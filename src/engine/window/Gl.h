@@ -58,6 +58,7 @@ class FlatBatch {
   // texture coordinates (u0, v0) at the lower left to (u1, v1) at the upper right.
   void Quad(const std::array<Vector3, 4>& corners, Color color, float u0, float v0, float u1, float v1);
   void Triangle(const FlatVertex& a, const FlatVertex& b, const FlatVertex& c);
+  void Vertex(const FlatVertex& v) { vertices_.push_back(v); }
   void Flush();
   int draws() const { return draws_; }
   void ResetDrawCount() { draws_ = 0; }

@@ -12,46 +12,7 @@
 namespace Engine::Window {
 namespace {
 
-const char* MESH_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 position;
-layout(location = 1) in vec3 normal;
-uniform mat4 mvp;
-uniform mat4 normalMatrix;
-uniform vec2 yRange;
-out vec3 v_normal;
-out float v_height;
-void main() {
-  v_normal = mat3(normalMatrix) * normal;
-  v_height = clamp((position.y - yRange.x) / (yRange.y - yRange.x), 0.0, 1.0);
-  gl_Position = mvp * vec4(position, 1.0);
-}
-)";
-
-const char* MESH_FRAGMENT = R"(#version 330 core
-in vec3 v_normal;
-in float v_height;
-uniform vec4 color;
-uniform vec4 high;
-uniform vec4 low;
-uniform int gradient;
-uniform int lit;
-uniform vec3 lightDirection;
-uniform vec3 lightColor;
-out vec4 fragment;
-void main() {
-  vec4 base = gradient == 1 ? mix(low, high, v_height) : color;
-  if (lit == 1) {
-    float diffuse = max(dot(normalize(v_normal), -lightDirection), 0.0);
-    base.rgb *= min(vec3(0.4) + lightColor * diffuse, vec3(1.0));
-  }
-  fragment = base;
-}
-)";
-
-struct MeshVertex {
-  Vector3 position;
-  Vector3 normal;
-};
+using MeshVertex = ScenePass::MeshVertex;
 
 void AddQuad(std::vector<MeshVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 normal) {
   for (Vector3 p : {a, b, c, a, c, d}) out.push_back({p, normal});
@@ -131,6 +92,9 @@ std::vector<MeshVertex> QuadVertices() {
   return out;
 }
 
+// The share of a colour that shows where the light does not reach.
+constexpr float AMBIENT = 0.4f;
+
 Vector3 SafeInverse(Vector3 s) {
   auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1 / v : 0.0f; };
   return {inv(s.x), inv(s.y), inv(s.z)};
@@ -147,52 +111,17 @@ uint64_t Key(const Object* object) {
 
 }  // namespace
 
-bool ScenePass::Create(std::string& error) {
-  program_ = LinkProgram(MESH_VERTEX, MESH_FRAGMENT, error);
-  if (!program_) return false;
-  mvp_ = glGetUniformLocation(program_, "mvp");
-  normalMatrix_ = glGetUniformLocation(program_, "normalMatrix");
-  yRange_ = glGetUniformLocation(program_, "yRange");
-  color_ = glGetUniformLocation(program_, "color");
-  high_ = glGetUniformLocation(program_, "high");
-  low_ = glGetUniformLocation(program_, "low");
-  gradient_ = glGetUniformLocation(program_, "gradient");
-  lit_ = glGetUniformLocation(program_, "lit");
-  lightDirection_ = glGetUniformLocation(program_, "lightDirection");
-  lightColor_ = glGetUniformLocation(program_, "lightColor");
-
-  const std::vector<MeshVertex> shapes[5] = {BoxVertices(), CapsuleVertices(), SphereVertices(), CylinderVertices(),
-                                             QuadVertices()};
+ScenePass::ScenePass() {
   static_assert(static_cast<int>(PrimitiveShape::Box) == 0 && static_cast<int>(PrimitiveShape::Quad) == 4);
+  shapes_[0] = BoxVertices();
+  shapes_[1] = CapsuleVertices();
+  shapes_[2] = SphereVertices();
+  shapes_[3] = CylinderVertices();
+  shapes_[4] = QuadVertices();
   for (int i = 0; i < 5; ++i) {
-    Mesh& mesh = meshes_[i];
-    glGenVertexArrays(1, &mesh.vao);
-    glGenBuffers(1, &mesh.vbo);
-    glBindVertexArray(mesh.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shapes[i].size() * sizeof(MeshVertex)), shapes[i].data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    mesh.count = static_cast<GLsizei>(shapes[i].size());
     const bool tall = i == static_cast<int>(PrimitiveShape::Capsule) || i == static_cast<int>(PrimitiveShape::Cylinder);
-    mesh.yMin = tall ? -1.0f : -0.5f;
-    mesh.yMax = tall ? 1.0f : 0.5f;
+    heights_[i] = tall ? 1.0f : 0.5f;
   }
-  glBindVertexArray(0);
-  return true;
-}
-
-void ScenePass::Destroy() {
-  for (Mesh& mesh : meshes_) {
-    if (mesh.vbo) glDeleteBuffers(1, &mesh.vbo);
-    if (mesh.vao) glDeleteVertexArrays(1, &mesh.vao);
-    mesh = Mesh{};
-  }
-  if (program_) glDeleteProgram(program_);
-  program_ = 0;
 }
 
 void ScenePass::SampleTrails() {
@@ -260,41 +189,46 @@ std::optional<Mat4> ScenePass::Draw(int width, int height, FlatBatch& flat, GLui
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(program_);
-  glUniform3f(lightDirection_, lightDirection.x, lightDirection.y, lightDirection.z);
-  glUniform3f(lightColor_, lightColor.x, lightColor.y, lightColor.z);
+  flat.ResetDrawCount();
+  flat.Begin(viewProjection, white);
+  // Every mesh goes into one draw: its vertices moved into the world on the CPU and coloured there.
+  // Faces are flat and the gradient runs linearly up each shape, so colouring per vertex shows what
+  // colouring per pixel would (spheres and capsules shade smoothly between their vertices).
   for (MeshRenderer* renderer : Object::FindObjectsOfType<MeshRenderer>()) {
     if (!Shown(renderer)) continue;
     const Transform* t = renderer->transform();
     const Mat4 model = Mat4::TRS(t->position(), t->rotation(), t->lossyScale());
-    const Mat4 normal = Mat4::TRS({}, t->rotation(), SafeInverse(t->lossyScale()));
-    const Mat4 mvp = viewProjection * model;
-    const Mesh& mesh = meshes_[static_cast<int>(renderer->shape())];
+    const Mat4 normals = Mat4::TRS({}, t->rotation(), SafeInverse(t->lossyScale()));
+    const int shape = static_cast<int>(renderer->shape());
     const std::shared_ptr<Material> material = renderer->sharedMaterial();
     const bool gradient = material && material->HasProperty("_ColorHigh") && material->HasProperty("_ColorLow");
     const Color color = material ? material->color() : Color::white();
-    glUniformMatrix4fv(mvp_, 1, GL_FALSE, mvp.m.data());
-    glUniformMatrix4fv(normalMatrix_, 1, GL_FALSE, normal.m.data());
-    glUniform2f(yRange_, mesh.yMin, mesh.yMax);
-    glUniform4f(color_, color.r, color.g, color.b, color.a);
-    if (gradient) {
-      const Color high = material->GetColor("_ColorHigh"), low = material->GetColor("_ColorLow");
-      glUniform4f(high_, high.r, high.g, high.b, high.a);
-      glUniform4f(low_, low.r, low.g, low.b, low.a);
-    }
-    glUniform1i(gradient_, gradient ? 1 : 0);
+    const Color high = gradient ? material->GetColor("_ColorHigh") : color;
+    const Color low = gradient ? material->GetColor("_ColorLow") : color;
     // A backdrop gradient is its own light.
-    glUniform1i(lit_, lit && !gradient ? 1 : 0);
-    glBindVertexArray(mesh.vao);
-    glDrawArrays(GL_TRIANGLES, 0, mesh.count);
-    ++draws_;
+    const bool shaded = lit && !gradient;
+    const float height = heights_[shape];
+    const std::vector<MeshVertex>& vertices = shapes_[shape];
+    for (const MeshVertex& v : vertices) {
+      const Vector3 p = model.TransformPoint(v.position);
+      Color c = gradient ? Color::Lerp(low, high, (v.position.y + height) / (2 * height)) : color;
+      if (shaded) {
+        Vector3 n = normals.TransformPoint(v.normal);
+        const float length = n.magnitude();
+        const float diffuse = length > 0 ? std::max(0.0f, -Vector3::Dot(n, lightDirection) / length) : 0;
+        c.r *= std::min(1.0f, AMBIENT + lightColor.x * diffuse);
+        c.g *= std::min(1.0f, AMBIENT + lightColor.y * diffuse);
+        c.b *= std::min(1.0f, AMBIENT + lightColor.z * diffuse);
+      }
+      flat.Vertex({p.x, p.y, p.z, 0.5f, 0.5f, c.r, c.g, c.b, c.a});
+    }
   }
-  glBindVertexArray(0);
+  flat.Flush();
+  draws_ += flat.draws();
 
   // Trails and text blend over the solid geometry without hiding each other.
   glDepthMask(GL_FALSE);
   flat.ResetDrawCount();
-  flat.Begin(viewProjection, white);
   const Vector3 eye = view->position();
   for (TrailRenderer* trail : Object::FindObjectsOfType<TrailRenderer>()) {
     auto it = trails_.find(Key(trail));

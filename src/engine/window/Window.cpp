@@ -87,7 +87,6 @@ struct Front::State {
       // GL objects go while their context is current.
       text.reset();
       textures.reset();
-      scene.Destroy();
       flat.Destroy();
       if (white) glDeleteTextures(1, &white);
       if (vao) glDeleteVertexArrays(1, &vao);
@@ -248,7 +247,7 @@ std::string Front::Open(const FrontOptions& options) {
   const uint8_t white[4] = {255, 255, 255, 255};
   state->white = UploadTexture(1, 1, white);
   std::string error;
-  if (!state->flat.Create(error) || !state->scene.Create(error)) return "cannot build the window's shaders: " + error;
+  if (!state->flat.Create(error)) return "cannot build the window's shaders: " + error;
   state->text = std::make_unique<TextCache>(options.fontPath.empty() ? DefaultFontPath() : options.fontPath);
   state->MeasureSize();
   state_ = std::move(state);
