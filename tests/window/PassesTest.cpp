@@ -1,5 +1,6 @@
 // The window's passes on small scenes of their own: where the 3D pass puts a point, what the UI pass
 // draws where, read back from the window's pixels. They need a display and skip without one.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Graphic.h"
 #include "engine/ImageDecoder.h"
 #include "engine/RectTransform.h"
@@ -241,6 +243,108 @@ TEST_F(PassesTest, TexturesAndTextShowAndFollowTheirChanges) {
   int named = 0;
   for (const auto& line : m_world->logLines()) named += line.text.find("'Empty'") != std::string::npos;
   EXPECT_EQ(named, 1);
+}
+
+TEST_F(PassesTest, TrailsFollowWhatEmitsThemAndFadeAfterTheirTime) {
+  AddCamera(Color::black());
+  Engine::GameObject* car = Engine::GameObject::Create("Car");
+  auto* trail = car->AddComponent<Engine::TrailRenderer>();
+  auto red = Engine::Material::Create("Skid");
+  red->SetColor({1, 0, 0, 1});
+  trail->SetSharedMaterial(red);
+  trail->SetTime(0.5f);
+  // Across the middle of the view, 10 units ahead.
+  for (int step = 0; step <= 8; ++step) {
+    car->transform()->SetPosition({-2 + 0.5f * static_cast<float>(step), 0, 10});
+    m_world->Step();
+    m_front.Render();
+    m_front.Present();
+  }
+  auto picture = Picture();
+  ASSERT_TRUE(picture);
+  ExpectColor(*picture, SIZE / 2, SIZE / 2, {1, 0, 0}, "the trail");
+  ExpectColor(*picture, SIZE / 2, SIZE - 10, {0, 0, 0}, "above the trail");
+  trail->SetEmitting(false);
+  m_world->RunFor(0.6);
+  picture = Picture();
+  ASSERT_TRUE(picture);
+  ExpectColor(*picture, SIZE / 2, SIZE / 2, {0, 0, 0}, "the trail after its time");
+}
+
+// Window events become the engine's pointer and keys at the next frame, at the engine's coordinates
+// (pixels from the lower left).
+TEST_F(PassesTest, MouseTouchAndKeysReachTheEnginesInput) {
+  auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); };
+  auto frame = [&] {
+    ASSERT_TRUE(m_front.PollInput());
+    m_world->Step();
+  };
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.x = 10;
+  down.button.y = 20;
+  push(down);
+  frame();
+  EXPECT_TRUE(Engine::Input::GetPointerDown(0));
+  EXPECT_NEAR(Engine::Input::pointerPosition(0).x, 10.5f, 0.01f);
+  EXPECT_NEAR(Engine::Input::pointerPosition(0).y, SIZE - 20.5f, 0.01f);
+  // Space pressed and let go while the mouse holds the pointer changes nothing.
+  SDL_Event space{};
+  space.type = SDL_KEYDOWN;
+  space.key.keysym.sym = SDLK_SPACE;
+  push(space);
+  frame();
+  space.type = SDL_KEYUP;
+  push(space);
+  frame();
+  EXPECT_TRUE(Engine::Input::GetPointer(0));
+  EXPECT_FALSE(Engine::Input::GetPointerDown(0));
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  push(up);
+  frame();
+  EXPECT_TRUE(Engine::Input::GetPointerUp(0));
+  // Space alone holds the primary pointer, where the mouse last was.
+  space.type = SDL_KEYDOWN;
+  push(space);
+  frame();
+  EXPECT_TRUE(Engine::Input::GetPointerDown(0));
+  space.type = SDL_KEYUP;
+  push(space);
+  frame();
+  EXPECT_TRUE(Engine::Input::GetPointerUp(0));
+  // Escape is the back button.
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  push(escape);
+  frame();
+  EXPECT_TRUE(Engine::Input::GetKeyDown(Engine::Input::KeyCode::Escape));
+  escape.type = SDL_KEYUP;
+  push(escape);
+  frame();
+  EXPECT_TRUE(Engine::Input::GetKeyUp(Engine::Input::KeyCode::Escape));
+  // A touch is a finger at its place on the surface; a second finger takes the next index.
+  SDL_Event touch{};
+  touch.type = SDL_FINGERDOWN;
+  touch.tfinger.fingerId = 7;
+  touch.tfinger.x = 0.25f;
+  touch.tfinger.y = 0.25f;
+  push(touch);
+  touch.tfinger.fingerId = 8;
+  push(touch);
+  frame();
+  EXPECT_TRUE(Engine::Input::GetPointerDown(0));
+  EXPECT_TRUE(Engine::Input::GetPointerDown(1));
+  EXPECT_NEAR(Engine::Input::pointerPosition(0).x, SIZE * 0.25f, 0.01f);
+  EXPECT_NEAR(Engine::Input::pointerPosition(0).y, SIZE * 0.75f, 0.01f);
+  touch.type = SDL_FINGERUP;
+  touch.tfinger.fingerId = 7;
+  push(touch);
+  frame();
+  EXPECT_TRUE(Engine::Input::GetPointerUp(0));
+  EXPECT_TRUE(Engine::Input::GetPointer(1));
 }
 
 TEST(WindowFont, AMissingFontIsLoggedOnceAndTextDrawsAsPlaceholders) {
