@@ -150,9 +150,7 @@ void UiPass::Walk(GameObject* object, const Canvas* entry, Clip clip, bool scree
       inner = box;
     }
   }
-  // A copy: a graphic may not change the tree while it is drawn, but nothing here relies on it.
-  const std::vector<GameObject*> children = object->children();
-  for (GameObject* child : children) Walk(child, entry, inner, screenSpace);
+  for (GameObject* child : object->children()) Walk(child, entry, inner, screenSpace);
 }
 
 void UiPass::DrawGraphic(GameObject* object, bool screenSpace) {
