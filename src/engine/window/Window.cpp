@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <string_view>
 #include <vector>
 
 #include "engine/Application.h"
@@ -29,15 +28,11 @@
 namespace Engine::Window {
 namespace {
 
-// The GL driver is loaded by the GL library and unloaded at exit, before the leak check of a
-// sanitized build runs, which then reports the driver's allocations with no name to suppress them
-// by. Kept loaded, they stay reachable.
-int KeepDriverLoaded(struct dl_phdr_info* info, size_t, void*) {
-  const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
-  if (name.find("_dri.so") != std::string_view::npos || name.find("libGLX_mesa") != std::string_view::npos ||
-      name.find("libgallium") != std::string_view::npos) {
-    (void)dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-  }
+// The GL driver and the display libraries that SDL loads are unloaded again (at SDL_Quit, at exit)
+// before the leak check of a sanitized build runs, which then finds what they still held with no
+// name to tell it by. Kept loaded until the process ends, what they hold stays reachable.
+int KeepLoaded(struct dl_phdr_info* info, size_t, void*) {
+  if (info->dlpi_name && *info->dlpi_name) (void)dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
   return 0;
 }
 
@@ -94,6 +89,7 @@ struct Front::State {
       SDL_GL_DeleteContext(context);
     }
     if (window) SDL_DestroyWindow(window);
+    dl_iterate_phdr(&KeepLoaded, nullptr);  // also what was loaded since the window opened
     if (ttf) TTF_Quit();
     if (sdl) SDL_Quit();
   }
@@ -239,7 +235,7 @@ std::string Front::Open(const FrontOptions& options) {
   if (!state->window) return std::string("cannot open a window: ") + SDL_GetError();
   state->context = SDL_GL_CreateContext(state->window);
   if (!state->context) return std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-  dl_iterate_phdr(&KeepDriverLoaded, nullptr);
+  dl_iterate_phdr(&KeepLoaded, nullptr);
   state->vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
