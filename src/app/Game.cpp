@@ -50,6 +50,7 @@
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/DeviceClock.h"
+#include "engine/EventSystem.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Identifiers.h"
@@ -297,6 +298,10 @@ void AuthorAudioAssets(ZQAudio::AudioInterface* audio) {
 // The first scene: the start-up object with the scene interface components the game sets.
 void BuildBootScene() {
   Engine::GameObject::Create("BootReporter")->AddComponent<BootReporter>();
+  // Delivers the pointer's presses and clicks to the canvases, in every scene that follows.
+  Engine::GameObject* events = Engine::GameObject::Create("EventSystem");
+  events->AddComponent<Engine::EventSystem>();
+  Engine::Object::DontDestroyOnLoad(events);
   Engine::GameObject* startUpComplete = Engine::GameObject::Create("StartUpComplete");
   startUpComplete->SetActive(false);
   startUpComplete->AddComponent<StartUpCompleteReporter>();
@@ -513,14 +518,28 @@ int RunGame(const Options& options, const RunContext& context) {
         PauseThenQuit(world, frames == 0);
         break;
       }
+      if (context.front && !context.front->BeforeFrame()) {
+        Say(context, "window closed: quitting");
+        PauseThenQuit(world, frames == 0);
+        break;
+      }
       const auto frameStart = std::chrono::steady_clock::now();
       if (options.fixedClock) {
         world.Step(FIXED_FRAME);
       } else {
         world.Step();
-        PaceFrame(frameStart);
       }
       ++frames;
+      if (context.front) {
+        const std::string problem = context.front->AfterFrame(frames);
+        if (!problem.empty()) {
+          Fail(context, problem);
+          exitCode = 1;
+          PauseThenQuit(world, false);
+          break;
+        }
+      }
+      if (!options.fixedClock && !(context.front && context.front->paced())) PaceFrame(frameStart);
     }
     if (world.hasQuit()) {
       Say(context, "quit after " + std::to_string(frames) + " frames, " +

@@ -74,4 +74,40 @@ TEST(Options, RejectsBadInput) {
   }
 }
 
+TEST(Options, TheWindowIsAskedForAndThePlayerPlaysInIt) {
+  EXPECT_FALSE(Parse({}).options.window);
+  auto r = Parse({"--window", "--size", "800x600", "--frames", "5", "--screenshot", "/tmp/shot.png"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.window);
+  EXPECT_EQ(r.options.windowWidth, 800);
+  EXPECT_EQ(r.options.windowHeight, 600);
+  EXPECT_EQ(r.options.screenshot, "/tmp/shot.png");
+  // In the window the autopilot plays only when asked; headless it plays by default.
+  EXPECT_FALSE(r.options.autoplay);
+  EXPECT_TRUE(Parse({"--window", "--autoplay"}).options.autoplay);
+  EXPECT_TRUE(Parse({"--autoplay", "--window"}).options.autoplay);
+  EXPECT_TRUE(Parse({}).options.autoplay);
+  // --headless wins, wherever it stands.
+  EXPECT_FALSE(Parse({"--headless", "--window"}).options.window);
+  EXPECT_TRUE(Parse({"--headless", "--window"}).options.autoplay);
+}
+
+TEST(Options, RejectsBadWindowOptions) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--window", "--size", "800"}, {"--window", "--size", "x600"},
+      {"--window", "--size", "800x"}, {"--window", "--size", "0x600"}, {"--window", "--size", "800x-1"},
+      {"--window", "--size", "800x600x2"}, {"--window", "--size", "99999x600"}, {"--window", "--size"},
+      {"--screenshot", "a.png", "--frames", "5"}, {"--window", "--screenshot", "a.png"},
+      {"--window", "--screenshot", "a.png", "--frames", "0"}, {"--window", "--screenshot", ""},
+      {"--window", "--headless", "--screenshot", "a.png", "--frames", "5"}, {"--size", "800x600"},
+  };
+  for (const auto& args : bad) {
+    std::string shown;
+    for (const char* arg : args) shown += std::string(arg) + " ";
+    auto r = Parse(args);
+    EXPECT_NE(r.error, "") << shown;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
+  }
+}
+
 }  // namespace
