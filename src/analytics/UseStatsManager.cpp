@@ -35,21 +35,20 @@ int64_t CalendarDay(int64_t epochMills) {
 
 UseStatsManager::UseStatsManager() : m_sessionStartTime(Now()) {}
 
-UseStatsManager::~UseStatsManager() {
-  if (!m_listening) return;
+UseStatsManager::~UseStatsManager() { StopListening(); }
+
+void UseStatsManager::StopListening() {
   ZQAds::Ads::AdEvents::OnFullscreenAdStartedEvent.Remove(this);
   ZQAds::Ads::AdEvents::OnFullscreenAdFinishedEvent.Remove(this);
 }
 
 void UseStatsManager::Initialise(SaveData::SaveDataManager* saveDataManager) {
   m_saveDataManager = saveDataManager;
-  if (!m_listening) {
-    m_listening = true;
-    ZQAds::Ads::AdEvents::OnFullscreenAdStartedEvent.Add(
-        this, [this](const std::optional<std::string>& provider) { HandleAdStartedEvent(provider); });
-    ZQAds::Ads::AdEvents::OnFullscreenAdFinishedEvent.Add(
-        this, [this](ZQAds::AdType adType) { HandleAdCompletedEvent(adType); });
-  }
+  StopListening();  // once per boot, even when initialised again
+  ZQAds::Ads::AdEvents::OnFullscreenAdStartedEvent.Add(
+      this, [this](const std::optional<std::string>& provider) { HandleAdStartedEvent(provider); });
+  ZQAds::Ads::AdEvents::OnFullscreenAdFinishedEvent.Add(this,
+                                                         [this](ZQAds::AdType adType) { HandleAdCompletedEvent(adType); });
   if (!m_saveDataManager) return;
   SaveData::SaveDataManager& data = *m_saveDataManager;
   const int64_t now = Now();

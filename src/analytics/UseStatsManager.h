@@ -79,6 +79,7 @@ class UseStatsManager : public Services::IUseStatsManager {
   bool AdStarted() const { return m_adStarted; }
 
  private:
+  void StopListening();
   int ReadInt(const char* key) const;
   void Raise(const char* key);
   // Ends the stretch of play outside ads that is running now.
@@ -100,7 +101,6 @@ class UseStatsManager : public Services::IUseStatsManager {
   int64_t m_sessionRewardAdWatchedDuration = 0;
   bool m_paused = false;
   bool m_adStarted = false;
-  bool m_listening = false;
 };
 
 }  // namespace ZQCore::Stats
