@@ -114,24 +114,31 @@ void FirehoseProvider::FlushCache() {
       Engine::Log::Info("analytics: " + std::to_string(m_eventCache.size()) +
                         " events dropped (not the live environment)");
     } else if (const std::string url = GetAPIEndPoint(); url.empty()) {
-      ParkCache();
+      // The events would otherwise be lost with the batch that cannot go anywhere.
+      for (const Table& table : m_eventCache) Park(table);
     } else {
       SendEventsToHTTP(url);
     }
     m_eventCache.clear();
   }
+  ReportKept();
   ReportRefused();
 }
 
-void FirehoseProvider::ParkCache() {
-  const size_t count = m_eventCache.size();
-  NoteRefused(m_localStorage.SaveEvent(m_eventCache));
-  Engine::Log::Info("analytics: " + std::to_string(count) + " events kept locally (no collector address), " +
-                    std::to_string(m_localStorage.Count()) + " stored");
+void FirehoseProvider::Park(const Table& table) {
+  if (m_localStorage.SaveEvent(table)) {
+    ++m_keptSinceReport;
+  } else {
+    NoteRefused(1);
+  }
 }
 
-void FirehoseProvider::Park(const Table& table) {
-  if (!m_localStorage.SaveEvent(table)) NoteRefused(1);
+void FirehoseProvider::ReportKept() {
+  if (m_keptSinceReport == 0) return;
+  const char* reason = Collector().empty() ? "no collector address" : "no network time yet";
+  Engine::Log::Info("analytics: " + std::to_string(m_keptSinceReport) + " events kept locally (" + reason + "), " +
+                    std::to_string(m_localStorage.Count()) + " stored");
+  m_keptSinceReport = 0;
 }
 
 void FirehoseProvider::NoteRefused(size_t refused) {
@@ -155,6 +162,7 @@ void FirehoseProvider::SendEventsToHTTP(const std::string& url) {
   std::vector<Table> batch = std::move(m_eventCache);
   m_eventCache.clear();
   for (Table& parked : m_localStorage.GetAllEvents(true)) batch.push_back(std::move(parked));
+  m_keptSinceReport = 0;  // they leave now
 
   const int64_t deviceNow = TimeUtils::GetEpochTimeMills();
   const std::optional<int64_t> networkNow = TimeUtils::GetEpochTimeMillsNTP();

@@ -52,13 +52,15 @@ class FirehoseProvider : public BaseProvider {
   void SendEventsToHTTP(const std::string& url);
   void AddEventToServer(const std::string& url, std::string body);
   void Park(const ZQCore::Json::Table& table);
-  void ParkCache();
   void NoteRefused(size_t refused);
+  // What a flush says: the events parked and refused since the last one.
+  void ReportKept();
   void ReportRefused();
 
   AnalyticProviderLocalStorage m_localStorage;
   std::vector<ZQCore::Json::Table> m_eventCache;
   bool m_suspendHasBegun = false;
+  size_t m_keptSinceReport = 0;
   size_t m_refusedSinceReport = 0;
   std::string m_ignoredEndPoint;  // the settings' address last warned about
 };
