@@ -66,7 +66,7 @@ bool FirehoseProvider::SetCollectorAddress(std::string address) {
 const std::string& FirehoseProvider::CollectorAddress() { return Collector(); }
 
 FirehoseProvider::FirehoseProvider() {
-  // Made as the original made it; nothing uses it.
+  // A scene object of the sink's name that outlives scene loads; nothing uses it.
   if (Engine::GameObject* object = Engine::GameObject::Create(OBJECT_NAME)) Engine::Object::DontDestroyOnLoad(object);
 }
 

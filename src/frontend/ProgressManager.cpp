@@ -73,7 +73,6 @@ void ProgressManager::StartStage(int stageNumber, int levelNumber, const std::st
   m_levelStartTime = Now();
   core.SetInt(BucketGameCore::LAST_ACTIVE_PROGRESS_MANAGER_LEVEL_INDEX, m_lastActiveLevel);
   core.SetInt(BucketGameCore::LAST_ACTIVE_PROGRESS_MANAGER_STAGE_INDEX, m_lastActiveStage);
-  m_totalLevelAdWatchedDuration = 0;
   SendLevelProgressEvent(level, stage, ProgressState::START, levelId);
   GameCoreEvents::SendGameStageStartedEvent();
 }
