@@ -30,6 +30,8 @@ const char* Usage() {
          "                      this machine only (localhost, 127.0.0.0/8, ::1)\n"
          "  --cdn URL           content-delivery base address for downloaded resources (with\n"
          "                      --online), the same rule as --backend; none by default\n"
+         "  --collector URL     analytics collector address (with --online), the same rule as\n"
+         "                      --backend; none by default: events are kept on this machine\n"
          "  --analytics-log     print each analytics event: its name and parameters as JSON\n"
          "  --autoplay          let the autopilot play (the default)\n"
          "  --taps LIST         steer with press-release pairs in seconds of real time, such as\n"
@@ -152,6 +154,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
       }
       o.cdn = std::string(v);
+    } else if (arg == "--collector") {
+      if (!value(v)) return result;
+      const auto address = Engine::Url::ParseServiceAddress(v);
+      if (!address.value) {
+        result.error = "--collector " + address.error;
+        return result;
+      }
+      o.collector = std::string(v);
     } else {
       result.error = "unknown option '" + std::string(arg) + "'";
       return result;

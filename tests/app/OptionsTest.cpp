@@ -20,13 +20,15 @@ TEST(Options, DefaultsAreOffline) {
   EXPECT_FALSE(r.options.ntp);
   EXPECT_EQ(r.options.backend, "");
   EXPECT_EQ(r.options.cdn, "");
+  EXPECT_EQ(r.options.collector, "");
   EXPECT_FALSE(r.options.frames);
   EXPECT_FALSE(r.options.analyticsLog);
 }
 
 TEST(Options, ReadsEveryOption) {
   auto r = Parse({"--frames", "120", "--data-dir", "/tmp/x", "--seed", "7", "--online", "--ntp", "127.0.0.1:1234",
-                  "--backend", "https://127.0.0.1:743/", "--cdn", "https://cdn.example/game", "--analytics-log"});
+                  "--backend", "https://127.0.0.1:743/", "--cdn", "https://cdn.example/game", "--analytics-log",
+                  "--collector", "http://127.0.0.1:9000/collector"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.analyticsLog);
   EXPECT_EQ(*r.options.frames, 120);
@@ -37,6 +39,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(r.options.ntp->port, 1234);
   EXPECT_EQ(r.options.backend, "https://127.0.0.1:743/");
   EXPECT_EQ(r.options.cdn, "https://cdn.example/game");
+  EXPECT_EQ(r.options.collector, "http://127.0.0.1:9000/collector");
   EXPECT_EQ(Parse({"--ntp", "pool.example"}).options.ntp->port, 123);
 }
 
@@ -65,6 +68,7 @@ TEST(Options, RejectsBadInput) {
       {"--backend", "https://[::1"}, {"--backend", "https://example.com:0/"}, {"--backend", "http://example.com/"},
       {"--backend", "http://10.0.0.1:743/"}, {"--data-dir", ""}, {"--bogus"},
       {"--cdn"}, {"--cdn", "http://cdn.example/"}, {"--cdn", "https://cdn.example/?v=1"}, {"--cdn", "cdn.example"},
+      {"--collector"}, {"--collector", "http://example.com/"}, {"--collector", "collector.example"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);
