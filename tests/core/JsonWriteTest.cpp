@@ -98,6 +98,22 @@ TEST(JsonWrite, TextIsEscapedToPureAscii) {
   });
 }
 
+TEST(JsonWrite, EscapesFarLongerThanTheirTextStillComeOutWhole) {
+  // Six bytes written for each one read, or twelve for each four.
+  std::string emoji;
+  for (int i = 0; i < 1000; ++i) emoji += "\xF0\x9F\x98\x80";
+  const struct {
+    std::string text;
+    std::size_t escaped;
+  } cases[] = {{std::string(3000, '\x01'), 6 * 3000}, {emoji, 12 * 1000}};
+  for (const auto& c : cases) {
+    const Value value = List{Table{{"k", c.text}}, c.text};
+    const std::string written = JsonSerializer::JsonEncode(value);
+    EXPECT_EQ(written.size(), 2 * c.escaped + 14);  // [{"k":"…"}, "…"]
+    EXPECT_EQ(JsonSerializer::JsonDecode(written), value);
+  }
+}
+
 TEST(JsonWrite, CompactContainers) {
   ExpectWritten({
       {Value(Table{{"a", 1}, {"b", "x"}}), R"({"a":1, "b":"x"})"},
