@@ -1,6 +1,6 @@
 // The game's own frame during a level: the executable's session, headless, fixed 1/60 s frames, the
 // autopilot driving, on a fresh data folder. Every frame is timed from one main-thread hook to the
-// next; the frames between "car driving" and the level's end count.
+// next; the frames between "car driving" and the level's end (or the run's) count.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -45,7 +45,8 @@ class LineWatch : public std::streambuf {
       g_driving = true;
       g_levelStart = g_frameMarks.size();
     } else if (g_driving && (line_.find("finished") != std::string::npos ||
-                             line_.find("fell off") != std::string::npos)) {
+                             line_.find("fell off") != std::string::npos ||
+                             line_.find("quitting") != std::string::npos)) {
       g_driving = false;
       g_levels.emplace_back(g_levelStart, g_frameMarks.size());
     }
@@ -113,7 +114,7 @@ void BM_GameLevelFrame(benchmark::State& state) {
   state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
 }
 
-BENCHMARK(BM_GameLevelFrame)->Arg(7200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameLevelFrame)->Arg(3600)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -599,11 +599,65 @@ class Writer {
       return;
     }
     Room(32);
-    char* const start = p_;
-    p_ = std::to_chars(p_, p_ + 32, v, std::chars_format::general, 15).ptr;
-    for (char* c = start; c < p_; ++c) {
+    p_ = WriteGeneral15(p_, v);
+  }
+
+  // The shortest digits that read back as v are what rounding v to 15 digits gives whenever there
+  // are at most 15 of them: v lies within half a unit in its last place of them, and for a normal
+  // number that is less than half a unit in the 15th digit. Only longer ones, and subnormal numbers
+  // (fewer bits, wider places), need the exact, slower conversion.
+  static char* WriteGeneral15(char* out, double v) {
+    if (std::fabs(v) < std::numeric_limits<double>::min()) return WriteGeneral15Exactly(out, v);
+    char shortest[32];
+    const char* end = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::scientific).ptr;
+    const char* p = shortest;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[20];
+    int count = 0;
+    digits[count++] = *p++;
+    if (*p == '.') {
+      for (++p; *p != 'e'; ++p) {
+        if (count == 15) return WriteGeneral15Exactly(out, v);
+        digits[count++] = *p;
+      }
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    if (negative) *out++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+      *out++ = digits[0];
+      if (count > 1) {
+        *out++ = '.';
+        out = std::copy(digits + 1, digits + count, out);
+      }
+      *out++ = 'E';
+      *out++ = exponent < 0 ? '-' : '+';
+      const int magnitude = exponent < 0 ? -exponent : exponent;
+      if (magnitude < 10) *out++ = '0';
+      return std::to_chars(out, out + 4, magnitude).ptr;
+    }
+    if (exponent < 0) {
+      *out++ = '0';
+      *out++ = '.';
+      out = std::fill_n(out, -exponent - 1, '0');
+      return std::copy(digits, digits + count, out);
+    }
+    for (int i = 0; i <= exponent; ++i) *out++ = i < count ? digits[i] : '0';
+    if (count > exponent + 1) {
+      *out++ = '.';
+      out = std::copy(digits + exponent + 1, digits + count, out);
+    }
+    return out;
+  }
+
+  static char* WriteGeneral15Exactly(char* out, double v) {
+    char* const start = out;
+    out = std::to_chars(out, out + 32, v, std::chars_format::general, 15).ptr;
+    for (char* c = start; c < out; ++c) {
       if (*c == 'e') *c = 'E';
     }
+    return out;
   }
 
   void WriteUnit(char32_t unit) {
@@ -613,38 +667,63 @@ class Writer {
     Put(escape, sizeof escape);
   }
 
+  // Plain bytes go over a word at a time: each word is stored whole, then kept up to the first byte
+  // that needs escaping, so the room reserved holds a word's slack.
   void WriteText(std::string_view text) {
-    Room(text.size() + 2);
-    *p_++ = '"';
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
-    while (p < end) {
-      const unsigned char* run = p;
-      p = SkipPlain<true>(p, end);
-      Put(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+    char* out = Room(text.size() + 2 + 8);
+    *out++ = '"';
+    for (;;) {
+      while (end - p >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        std::memcpy(out, &x, 8);
+        const std::uint64_t quote = x ^ (kOnes * '"');
+        const std::uint64_t backslash = x ^ (kOnes * '\\');
+        const std::uint64_t del = x ^ (kOnes * 0x7F);
+        const std::uint64_t flags = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | x |
+                                     ((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) &
+                                    kHighs;
+        if (flags != 0) {
+          const auto plain = static_cast<std::size_t>(std::countr_zero(flags) >> 3);
+          out += plain;
+          p += plain;
+          break;
+        }
+        out += 8;
+        p += 8;
+      }
+      while (p < end && Is(*p, kWriteAsIs)) *out++ = static_cast<char>(*p++);
       if (p == end) break;
+      p_ = out;
       switch (*p) {
-        case '"': Put("\\\"", 2); ++p; continue;
-        case '\\': Put("\\\\", 2); ++p; continue;
-        case '\b': Put("\\b", 2); ++p; continue;
-        case '\f': Put("\\f", 2); ++p; continue;
-        case '\n': Put("\\n", 2); ++p; continue;
-        case '\r': Put("\\r", 2); ++p; continue;
-        case '\t': Put("\\t", 2); ++p; continue;
-        default: break;
+        case '"': Put("\\\"", 2); ++p; break;
+        case '\\': Put("\\\\", 2); ++p; break;
+        case '\b': Put("\\b", 2); ++p; break;
+        case '\f': Put("\\f", 2); ++p; break;
+        case '\n': Put("\\n", 2); ++p; break;
+        case '\r': Put("\\r", 2); ++p; break;
+        case '\t': Put("\\t", 2); ++p; break;
+        default: {
+          char32_t cp;
+          p += DecodeUtf8(p, end, cp);
+          if (cp == kInvalid) {
+            WriteUnit(kReplacement);
+          } else if (cp >= 0x10000) {
+            WriteUnit(0xD800 + ((cp - 0x10000) >> 10));
+            WriteUnit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+          } else {
+            WriteUnit(cp);
+          }
+        }
       }
-      char32_t cp;
-      p += DecodeUtf8(p, end, cp);
-      if (cp == kInvalid) {
-        WriteUnit(kReplacement);
-      } else if (cp >= 0x10000) {
-        WriteUnit(0xD800 + ((cp - 0x10000) >> 10));
-        WriteUnit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-      } else {
-        WriteUnit(cp);
-      }
+      out = Room(static_cast<std::size_t>(end - p) + 1 + 8);
     }
-    Put('"');
+    *out++ = '"';
+    p_ = out;
   }
 
   std::string out_;
