@@ -1,5 +1,6 @@
 // Frame loop cost: a world of scene objects, each with a ticking component (and, in the second
-// case, a routine resumed every frame). Reported per object-frame.
+// case, a routine resumed every frame); then the usual mix, where one object in ten has a component
+// that overrides Update and the rest carry components with no frame hook. Reported per object-frame.
 #include <benchmark/benchmark.h>
 
 #include "engine/GameObject.h"
@@ -24,14 +25,38 @@ class Ticker : public Engine::Component {
   void Update() override { elapsed += Engine::Time::deltaTime(); }
 };
 
-void StepWorld(benchmark::State& state, bool withRoutines) {
+// Overrides no frame hook: data, or what it does runs from routines and callbacks.
+class Idle : public Engine::Component {
+ public:
+  double elapsed = 0;
+
+  Engine::Routine Tick() {
+    for (;;) {
+      elapsed += Engine::Time::deltaTime();
+      co_await Engine::NextFrame();
+    }
+  }
+};
+
+template <class C>
+void AddTo(Engine::GameObject* object, bool withRoutine) {
+  auto* component = object->AddComponent<C>();
+  if (withRoutine) component->StartRoutine(component->Tick());
+}
+
+// tickingEvery: one object in that many carries a Ticker, the others an Idle component.
+void StepWorld(benchmark::State& state, bool withRoutines, int tickingEvery = 1) {
   const auto objects = static_cast<int>(state.range(0));
   Engine::WorldOptions options;
   options.clock = Engine::ClockSource::Manual;
   Engine::World world(options);
   for (int i = 0; i < objects; ++i) {
-    auto* ticker = Engine::GameObject::Create("ticker")->AddComponent<Ticker>();
-    if (withRoutines) ticker->StartRoutine(ticker->Tick());
+    auto* object = Engine::GameObject::Create("object");
+    if (i % tickingEvery == 0) {
+      AddTo<Ticker>(object, withRoutines);
+    } else {
+      AddTo<Idle>(object, withRoutines);
+    }
   }
   world.Step(1.0 / 60);  // first-frame hooks out of the way
   for (auto _ : state) world.Step(1.0 / 60);
@@ -44,9 +69,13 @@ void StepWorld(benchmark::State& state, bool withRoutines) {
 
 void BM_StepTickingObjects(benchmark::State& state) { StepWorld(state, false); }
 void BM_StepTickingObjectsWithRoutines(benchmark::State& state) { StepWorld(state, true); }
+void BM_StepOneInTenTicking(benchmark::State& state) { StepWorld(state, false, 10); }
+void BM_StepOneInTenTickingWithRoutines(benchmark::State& state) { StepWorld(state, true, 10); }
 
 BENCHMARK(BM_StepTickingObjects)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepTickingObjectsWithRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepOneInTenTicking)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepOneInTenTickingWithRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

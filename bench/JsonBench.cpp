@@ -1,5 +1,6 @@
-// JSON decode and encode throughput on a settings-like and a reply-like document, beside
-// nlohmann/json and RapidJSON when they are installed.
+// JSON decode and encode throughput on a settings-like document, a reply-like one and a list of many
+// small tables, beside nlohmann/json, RapidJSON and simdjson (decode only) when they are installed.
+// Each document's benchmarks run side by side, so one run gives the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -16,6 +17,9 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#endif
+#if SWERVIX_HAVE_SIMDJSON
+#include <simdjson.h>
 #endif
 
 namespace {
@@ -91,17 +95,31 @@ std::string ReplyDocument() {
   return JSON::JsonEncode(envelope);
 }
 
+// Many small tables: a batch of analytics-like events, each a handful of short members.
+std::string SmallTablesDocument() {
+  std::mt19937 random(5);
+  List events;
+  for (int i = 0; i < 4000; ++i) {
+    events.push_back(Table{{"n", Word(random)},
+                           {"t", static_cast<int64_t>(1'700'000'000'000 + random() % 100000)},
+                           {"v", static_cast<int>(random() % 100)},
+                           {"p", Table{{"lv", static_cast<int>(random() % 60)}, {"ok", random() % 2 == 0}}}});
+  }
+  return JsonSerializer::JsonEncode(Table{{"events", std::move(events)}});
+}
+
 const std::string& Document(int which) {
   static const std::string settings = SettingsDocument();
   static const std::string reply = ReplyDocument();
-  return which == 0 ? settings : reply;
+  static const std::string small = SmallTablesDocument();
+  return which == 0 ? settings : which == 1 ? reply : small;
 }
 
 void JsonDecode_Swervix(benchmark::State& state, int which) {
   const std::string& text = Document(which);
   for (auto _ : state) {
     bool success = false;
-    Value value = which == 0 ? JsonSerializer::JsonDecode(text, success) : JSON::JsonDecode(text, success);
+    Value value = which == 1 ? JSON::JsonDecode(text, success) : JsonSerializer::JsonDecode(text, success);
     if (!success) state.SkipWithError("decode failed");
     benchmark::DoNotOptimize(value);
   }
@@ -121,10 +139,6 @@ void JsonEncode_Swervix(benchmark::State& state, int which) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
 }
 
-BENCHMARK_CAPTURE(JsonDecode_Swervix, settings, 0);
-BENCHMARK_CAPTURE(JsonDecode_Swervix, reply, 1);
-BENCHMARK_CAPTURE(JsonEncode_Swervix, settings, 0);
-BENCHMARK_CAPTURE(JsonEncode_Swervix, reply, 1);
 
 #if SWERVIX_HAVE_NLOHMANN
 void JsonDecode_Nlohmann(benchmark::State& state, int which) {
@@ -147,10 +161,6 @@ void JsonEncode_Nlohmann(benchmark::State& state, int which) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
 }
 
-BENCHMARK_CAPTURE(JsonDecode_Nlohmann, settings, 0);
-BENCHMARK_CAPTURE(JsonDecode_Nlohmann, reply, 1);
-BENCHMARK_CAPTURE(JsonEncode_Nlohmann, settings, 0);
-BENCHMARK_CAPTURE(JsonEncode_Nlohmann, reply, 1);
 #endif
 
 #if SWERVIX_HAVE_RAPIDJSON
@@ -180,10 +190,47 @@ void JsonEncode_RapidJson(benchmark::State& state, int which) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * written));
 }
 
-BENCHMARK_CAPTURE(JsonDecode_RapidJson, settings, 0);
-BENCHMARK_CAPTURE(JsonDecode_RapidJson, reply, 1);
-BENCHMARK_CAPTURE(JsonEncode_RapidJson, settings, 0);
-BENCHMARK_CAPTURE(JsonEncode_RapidJson, reply, 1);
 #endif
+
+#if SWERVIX_HAVE_SIMDJSON
+void JsonDecode_Simdjson(benchmark::State& state, int which) {
+  const simdjson::padded_string text(Document(which));
+  simdjson::dom::parser parser;  // reused, as the library intends
+  for (auto _ : state) {
+    simdjson::dom::element element;
+    if (parser.parse(text).get(element) != simdjson::SUCCESS) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(element);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+#endif
+
+// Each document's decodes, then its encodes, one library beside the other.
+int RegisterJsonBenchmarks() {
+  const char* const names[] = {"settings", "reply", "small_tables"};
+  for (int which = 0; which < 3; ++which) {
+    const std::string doc = names[which];
+    benchmark::RegisterBenchmark(("JsonDecode/" + doc + "/Swervix").c_str(), JsonDecode_Swervix, which);
+#if SWERVIX_HAVE_RAPIDJSON
+    benchmark::RegisterBenchmark(("JsonDecode/" + doc + "/RapidJson").c_str(), JsonDecode_RapidJson, which);
+#endif
+#if SWERVIX_HAVE_SIMDJSON
+    benchmark::RegisterBenchmark(("JsonDecode/" + doc + "/Simdjson").c_str(), JsonDecode_Simdjson, which);
+#endif
+#if SWERVIX_HAVE_NLOHMANN
+    benchmark::RegisterBenchmark(("JsonDecode/" + doc + "/Nlohmann").c_str(), JsonDecode_Nlohmann, which);
+#endif
+    benchmark::RegisterBenchmark(("JsonEncode/" + doc + "/Swervix").c_str(), JsonEncode_Swervix, which);
+#if SWERVIX_HAVE_RAPIDJSON
+    benchmark::RegisterBenchmark(("JsonEncode/" + doc + "/RapidJson").c_str(), JsonEncode_RapidJson, which);
+#endif
+#if SWERVIX_HAVE_NLOHMANN
+    benchmark::RegisterBenchmark(("JsonEncode/" + doc + "/Nlohmann").c_str(), JsonEncode_Nlohmann, which);
+#endif
+  }
+  return 0;
+}
+
+const int g_jsonBenchmarks = RegisterJsonBenchmarks();
 
 }  // namespace

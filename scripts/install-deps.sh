@@ -6,7 +6,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libssl-dev libcurl4-openssl-dev
-  nlohmann-json3-dev rapidjson-dev libcpp-httplib-dev
+  nlohmann-json3-dev rapidjson-dev libsimdjson-dev libcpp-httplib-dev
   libbullet-dev
   clang gzip
   libstb-dev

@@ -118,8 +118,8 @@ bool GameObject::AcceptsComponent(const std::type_info& type) const {
   return core->AcceptsComponent(this, type);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
-  detail::CurrentCore()->Attach(this, std::move(component));
+void GameObject::AttachComponent(std::unique_ptr<Component> component, uint8_t passes) {
+  detail::CurrentCore()->Attach(this, std::move(component), passes);
 }
 
 // ---- Transform ----
@@ -298,12 +298,18 @@ bool Core::AcceptsComponent(const GameObject* object, const std::type_info& type
   return true;
 }
 
-void Core::Attach(GameObject* object, std::unique_ptr<Component> owned) {
+void Core::Attach(GameObject* object, std::unique_ptr<Component> owned, uint8_t passes) {
   Component* component = owned.get();
   component->gameObject_ = object;
   component->id_ = ObjectTable::Allocate(component);
   component->slot_ = components.size();
   components.push_back(component);
+  if (component->hooks_) {
+    starting.push_back(component);
+    if (passes & PASS_FIXED_UPDATE) fixedUpdating.push_back(component);
+    if (passes & PASS_UPDATE) updating.push_back(component);
+    if (passes & PASS_LATE_UPDATE) lateUpdating.push_back(component);
+  }
   object->components_.push_back(std::move(owned));
   if (buildDepth > 0) {
     component->buildPending_ = true;
@@ -549,6 +555,11 @@ void Core::DestroyAll() {
 }
 
 void Core::Free() {
+  if (componentHoles) {
+    // Before the memory goes: a released component is read to find it.
+    auto released = [](const Component* c) { return c->id_.null(); };
+    for (auto* list : {&starting, &fixedUpdating, &updating, &lateUpdating}) std::erase_if(*list, released);
+  }
   if (!graveyard.empty()) {
     auto dead = std::move(graveyard);
     graveyard.clear();

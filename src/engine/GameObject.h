@@ -108,6 +108,11 @@ class Component : public Object {
   bool hooks_ = true;          // false for Transform
 };
 
+namespace detail {
+// The per-frame passes a component takes part in: those whose hook its class overrides.
+enum FramePass : uint8_t { PASS_FIXED_UPDATE = 1, PASS_UPDATE = 2, PASS_LATE_UPDATE = 4, PASS_ALL = 7 };
+}  // namespace detail
+
 class GameObject final : public Object {
  public:
   // Creates a root object in the current world. Refused (logged, null) without a world or while
@@ -155,7 +160,18 @@ class GameObject final : public Object {
   friend class Transform;
 
   bool AcceptsComponent(const std::type_info& type) const;
-  void AttachComponent(std::unique_ptr<Component> component);
+  void AttachComponent(std::unique_ptr<Component> component, uint8_t passes);
+  // Decided once per class: an override the engine cannot name from here (protected or private in
+  // T) is one T declares, so only a hook reached as Component's own is skipped.
+  template <class T>
+  static constexpr uint8_t PassesOf() {
+    using Hook = void (Component::*)();
+    uint8_t passes = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; }) passes |= detail::PASS_FIXED_UPDATE;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; }) passes |= detail::PASS_UPDATE;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; }) passes |= detail::PASS_LATE_UPDATE;
+    return passes;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -191,7 +207,7 @@ T* GameObject::AddComponent(Args&&... args) {
     detail::LinkRect(this, raw);
   }
   if constexpr (requires { T::NEEDS_RECT_TRANSFORM; } || requires { T::LINKS_TO_RECT_TRANSFORM; }) detail::LinkUi(this, raw);
-  AttachComponent(std::move(component));
+  AttachComponent(std::move(component), PassesOf<T>());
   return raw;
 }
 

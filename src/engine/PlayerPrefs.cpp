@@ -1,6 +1,7 @@
 #include "engine/PlayerPrefs.h"
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <variant>
@@ -38,11 +39,24 @@ T Get(std::string_view key, T defaultValue) {
   return value ? *value : defaultValue;
 }
 
+// Bit for bit, so that -0 replacing 0 still counts as a change.
+bool Same(const Value& a, const Value& b) {
+  if (a.index() != b.index()) return false;
+  if (const float* x = std::get_if<float>(&a)) {
+    const float y = std::get<float>(b);
+    return std::memcmp(x, &y, sizeof y) == 0;
+  }
+  return a == b;
+}
+
+// Setting what the store already holds changes nothing, so the next save has nothing to write.
 void Set(std::string_view key, Value value) {
   Access store;
   auto it = store->table.find(key);
   if (it == store->table.end()) {
     store->table.emplace(std::string(key), std::move(value));
+  } else if (Same(it->second, value)) {
+    return;
   } else {
     it->second = std::move(value);
   }

@@ -54,9 +54,25 @@ bool RoutineRunning(uint64_t id) {
 
 Scheduler::~Scheduler() = default;
 
+namespace {
+
+// The pass that resumes a wait of this kind; -1 for those another routine's ending resumes.
+constexpr int PassOf(Wait::Kind kind) {
+  switch (kind) {
+    case Wait::Kind::PhysicsStep: return 1;
+    case Wait::Kind::EndOfFrame: return 2;
+    case Wait::Kind::Routine:
+    case Wait::Kind::Nested:
+    case Wait::Kind::None: return -1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
 Scheduler::Entry* Scheduler::Find(uint64_t id) const {
-  auto it = byId_.find(id);
-  return it == byId_.end() ? nullptr : it->second.get();
+  auto it = std::lower_bound(order_.begin(), order_.end(), id, [](const Entry* e, uint64_t key) { return e->id < key; });
+  return it != order_.end() && (*it)->id == id ? *it : nullptr;
 }
 
 bool Scheduler::Running(uint64_t id) const {
@@ -65,8 +81,14 @@ bool Scheduler::Running(uint64_t id) const {
 }
 
 Scheduler::Entry* Scheduler::Register(Component* host, Routine::Handle frame, uint64_t parent) {
-  auto owned = std::make_unique<Entry>();
-  Entry* entry = owned.get();
+  Entry* entry;
+  if (free_.empty()) {
+    entry = &store_.emplace_back();
+  } else {
+    entry = free_.back();
+    free_.pop_back();
+    *entry = Entry();
+  }
   entry->id = ++g_lastRoutineId;
   entry->host = host;
   entry->frame = frame;
@@ -74,7 +96,6 @@ Scheduler::Entry* Scheduler::Register(Component* host, Routine::Handle frame, ui
   frame.promise().id = entry->id;
   host->routines_.push_back(entry->id);
   order_.push_back(entry);
-  byId_.emplace(entry->id, std::move(owned));
   ++live_;
   return entry;
 }
@@ -104,6 +125,15 @@ void Scheduler::Run(Entry* first) {
   --depth_;
 }
 
+void Scheduler::List(Entry* entry) {
+  const int pass = PassOf(entry->kind);
+  if (pass < 0) return;
+  const auto bit = static_cast<uint8_t>(1u << pass);
+  if (entry->listed & bit) return;  // still in that list, in its place
+  entry->listed |= bit;
+  passes_[pass].incoming.push_back(entry);
+}
+
 Scheduler::Entry* Scheduler::Resume(Entry* entry) {
   RoutinePromise& promise = entry->frame.promise();
   entry->state = State::Running;
@@ -118,30 +148,33 @@ Scheduler::Entry* Scheduler::Resume(Entry* entry) {
   }
   if (entry->stopRequested) return Finish(entry, End::Stopped, nullptr);
 
-  entry->wait = std::move(promise.pending);
-  promise.pending = Wait(Wait::Kind::None);
+  Wait& wait = promise.pending;
+  entry->kind = std::exchange(wait.kind_, Wait::Kind::None);
+  entry->awaited = wait.target_;
   entry->setFrame = core_.clock.frame;
   entry->setPass = pass_;
-  switch (entry->wait.kind_) {
+  switch (entry->kind) {
     case Wait::Kind::Nested: {
       Entry* nested = Register(entry->host, std::exchange(promise.nested, {}), entry->id);
       entry->nested = nested->id;
       return nested;
     }
     case Wait::Kind::Routine: {
-      Entry* target = Find(entry->wait.target_);
+      Entry* target = Find(entry->awaited);
       if (!target || target->state == State::Done) return entry;
       target->waiters.push_back(entry->id);
       return nullptr;
     }
-    case Wait::Kind::ScaledSeconds: entry->target = core_.clock.time + entry->wait.seconds_; return nullptr;
-    case Wait::Kind::RealSeconds: entry->target = core_.clock.Realtime() + entry->wait.seconds_; return nullptr;
+    case Wait::Kind::ScaledSeconds: entry->target = core_.clock.time + wait.seconds_; break;
+    case Wait::Kind::RealSeconds: entry->target = core_.clock.Realtime() + wait.seconds_; break;
     case Wait::Kind::None:
       Log::Error("a routine on " + entry->host->typeName() + " awaited nothing; it goes on next frame");
-      entry->wait = NextFrame();
-      return nullptr;
-    default: return nullptr;
+      entry->kind = Wait::Kind::NextFrame;
+      break;
+    default: break;
   }
+  List(entry);
+  return nullptr;
 }
 
 // Ends a routine that is not running: frees its frame, wakes whoever waits for it. Returns the parent
@@ -213,30 +246,33 @@ void Scheduler::DrainReady() {
 }
 
 bool Scheduler::Due(Entry* entry, Pass pass, std::exception_ptr& error) {
-  const Wait& wait = entry->wait;
   switch (pass) {
-    case Pass::PhysicsStep: return wait.kind_ == Wait::Kind::PhysicsStep && entry->setPass < pass_;
-    case Pass::EndOfFrame: return wait.kind_ == Wait::Kind::EndOfFrame && entry->setPass < pass_;
+    case Pass::PhysicsStep: return entry->kind == Wait::Kind::PhysicsStep && entry->setPass < pass_;
+    case Pass::EndOfFrame: return entry->kind == Wait::Kind::EndOfFrame && entry->setPass < pass_;
     case Pass::Frame: break;
   }
   if (entry->setFrame >= core_.clock.frame) return false;
-  switch (wait.kind_) {
+  switch (entry->kind) {
     case Wait::Kind::NextFrame: return true;
     case Wait::Kind::ScaledSeconds: return core_.clock.time + EPSILON >= entry->target;
     case Wait::Kind::RealSeconds: return core_.clock.Realtime() + EPSILON >= entry->target;
-    case Wait::Kind::WhileSet: return !wait.flag_ || !wait.flag_->load(std::memory_order_acquire);
-    case Wait::Kind::Operation: return core_.OperationDone(wait.target_);
+    case Wait::Kind::WhileSet: {
+      const auto& flag = entry->frame.promise().pending.flag_;
+      return !flag || !flag->load(std::memory_order_acquire);
+    }
+    case Wait::Kind::Operation: return core_.OperationDone(entry->awaited);
     case Wait::Kind::Until:
     case Wait::Kind::While: {
+      const auto& predicate = entry->frame.promise().pending.predicate_;
       bool result = false;
       ++core_.dispatchDepth;
       try {
-        result = wait.predicate_ && wait.predicate_();
+        result = predicate && predicate();
       } catch (...) {
         error = std::current_exception();
       }
       --core_.dispatchDepth;
-      return wait.kind_ == Wait::Kind::Until ? result : !result;
+      return entry->kind == Wait::Kind::Until ? result : !result;
     }
     default: return false;
   }
@@ -245,9 +281,33 @@ bool Scheduler::Due(Entry* entry, Pass pass, std::exception_ptr& error) {
 void Scheduler::RunPass(Pass pass) {
   ++pass_;
   DrainReady();
-  const size_t count = order_.size();
+  const int index = static_cast<int>(pass);
+  const auto bit = static_cast<uint8_t>(1u << index);
+  PassList& list = passes_[index];
+  std::vector<Entry*>& entries = list.entries;
+  if (!list.incoming.empty()) {
+    auto byId = [](const Entry* a, const Entry* b) { return a->id < b->id; };
+    std::sort(list.incoming.begin(), list.incoming.end(), byId);
+    if (entries.empty() || entries.back()->id < list.incoming.front()->id) {
+      entries.insert(entries.end(), list.incoming.begin(), list.incoming.end());
+    } else {
+      const auto middle = static_cast<std::ptrdiff_t>(entries.size());
+      entries.insert(entries.end(), list.incoming.begin(), list.incoming.end());
+      std::inplace_merge(entries.begin(), entries.begin() + middle, entries.end(), byId);
+    }
+    list.incoming.clear();
+  }
+  // Entries waiting for something else now leave the list; a wait begun during this pass joins the
+  // incoming list and is not due before the next one.
+  size_t kept = 0;
+  const size_t count = entries.size();
   for (size_t i = 0; i < count; ++i) {
-    Entry* entry = order_[i];
+    Entry* entry = entries[i];
+    if (entry->state == State::Done || PassOf(entry->kind) != index) {
+      entry->listed &= static_cast<uint8_t>(~bit);
+      continue;
+    }
+    entries[kept++] = entry;
     if (entry->state != State::Suspended || entry->stopRequested) continue;
     std::exception_ptr error;
     const bool due = Due(entry, pass, error);
@@ -260,6 +320,7 @@ void Scheduler::RunPass(Pass pass) {
     // The predicate may have stopped it.
     if (due && entry->state == State::Suspended && !entry->stopRequested) Run(entry);
   }
+  entries.resize(kept);
   DrainReady();
 }
 
@@ -269,14 +330,18 @@ void Scheduler::ResumeEndOfFrame() { RunPass(Pass::EndOfFrame); }
 
 void Scheduler::Compact() {
   if (ended_ == 0) return;
-  std::erase_if(order_, [](const Entry* e) { return e->state == State::Done; });
-  for (auto it = byId_.begin(); it != byId_.end();) {
-    if (it->second->state == State::Done) {
-      it = byId_.erase(it);
-    } else {
-      ++it;
+  auto done = [](const Entry* e) { return e->state == State::Done; };
+  for (PassList& list : passes_) {
+    std::erase_if(list.entries, done);
+    std::erase_if(list.incoming, done);
+  }
+  for (Entry* e : order_) {
+    if (done(e)) {
+      e->waiters = {};
+      free_.push_back(e);
     }
   }
+  std::erase_if(order_, done);
   ended_ = 0;
 }
 

@@ -172,7 +172,14 @@ struct RoutinePromise {
   // The wait's data is moved into the promise, so the temporary left in the co_await statement is
   // hollow.
   detail::RoutineAwait await_transform(Wait&& wait) {
-    pending = std::move(wait);
+    if (wait.predicate_ || wait.flag_ || pending.predicate_ || pending.flag_) {
+      pending = std::move(wait);
+    } else {
+      // The frequent timed waits own nothing: copying their fields is the whole move.
+      pending.kind_ = wait.kind_;
+      pending.seconds_ = wait.seconds_;
+      pending.target_ = wait.target_;
+    }
     return detail::RoutineAwait(this, false);
   }
   detail::RoutineAwait await_transform(const Wait& wait) {

@@ -64,6 +64,36 @@ void Core::RunHooks(FrameHook::Kind kind, double step) {
   }
 }
 
+// Entries added during a pass wait for the next one; a destroyed component reads as disabled until
+// the safe point takes it out.
+template <class F>
+void Core::RunPass(const std::vector<Component*>& list, const char* hook, F&& call) {
+  const size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = list[i];
+    if (!c->started_ || !c->enabledState_) continue;
+    Call(c, hook, [&call, c] { call(c); });
+  }
+}
+
+// What is not due yet (disabled, or on an inactive object) stays in the list, in creation order.
+void Core::RunStarts() {
+  const size_t count = starting.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = starting[i];
+    if (c->started_ || c->destroying_) continue;
+    if (!c->enabledState_) {
+      starting[kept++] = c;
+      continue;
+    }
+    c->started_ = true;
+    Call(c, "Start", [c] { c->Start(); });
+  }
+  starting.erase(starting.begin() + static_cast<std::ptrdiff_t>(kept),
+                 starting.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 void Core::SetFocus(bool value) {
   pendingFocus = value;
   if (AtBoundary()) DeliverBoundaryEvents();
@@ -134,15 +164,7 @@ void Core::Step(double dt) {
 
   // First-frame hooks of everything due since the last frame, before any physics step, so nothing
   // meets a physics step unprepared.
-  {
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = components[i];
-      if (!c || c->started_ || !c->enabledState_) continue;
-      c->started_ = true;
-      Call(c, "Start", [c] { c->Start(); });
-    }
-  }
+  RunStarts();
 
   int steps = 0;
   while (clock.fixedTime + clock.fixedDelta <= clock.time + EPSILON) {
@@ -153,12 +175,7 @@ void Core::Step(double dt) {
     ++steps;
     clock.fixedTime += clock.fixedDelta;
     clock.inFixedStep = true;
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = components[i];
-      if (!c || !c->started_ || !c->enabledState_) continue;
-      Call(c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
+    RunPass(fixedUpdating, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     RunHooks(FrameHook::Kind::Simulate, clock.fixedDelta);
     RunHooks(FrameHook::Kind::Contacts);
     routines.ResumePhysicsStep();
@@ -166,24 +183,10 @@ void Core::Step(double dt) {
   }
 
   RunHooks(FrameHook::Kind::MainThread);
-  {
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = components[i];
-      if (!c || !c->started_ || !c->enabledState_) continue;
-      Call(c, "Update", [c] { c->Update(); });
-    }
-  }
+  RunPass(updating, "Update", [](Component* c) { c->Update(); });
   routines.ResumeFrame();
   RunHooks(FrameHook::Kind::Animators);
-  {
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = components[i];
-      if (!c || !c->started_ || !c->enabledState_) continue;
-      Call(c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-  }
+  RunPass(lateUpdating, "LateUpdate", [](Component* c) { c->LateUpdate(); });
   Overlay::detail::BeginPass();
   RunHooks(FrameHook::Kind::Overlay);
   Overlay::detail::EndPass();

@@ -219,6 +219,25 @@ TEST(JsonRead, RepeatedKeysInLargeTables) {
   }
 }
 
+TEST(JsonRead, KeysAreToldApartBeyondTheirFirstBytesAndLargeTablesFindEveryKey) {
+  // Keys alike in length and first eight bytes, one of them repeated.
+  const auto small = WithSerializer(R"({"settings_a":1,"settings_b":2,"settings_a":3,"settings":4})");
+  ASSERT_TRUE(small);
+  EXPECT_EQ(JsonSerializer::JsonEncode(*small), R"({"settings_a":3, "settings_b":2, "settings":4})");
+
+  std::string text = "{";
+  for (int i = 0; i < 40; ++i) text += "\"record_" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  text += "}";
+  const auto large = WithSerializer(text);
+  ASSERT_TRUE(large);
+  for (int i = 0; i < 40; ++i) {
+    const Value* found = large->Find("record_" + std::to_string(i));
+    ASSERT_NE(found, nullptr) << i;
+    EXPECT_EQ(*found, Value(i));
+  }
+  EXPECT_EQ(large->Find("record_40"), nullptr);
+}
+
 struct EscapeCase {
   const char* json;  // a JSON string literal, quotes included
   std::optional<std::string> text;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -69,6 +71,35 @@ TEST(JsonWrite, NumbersUseFifteenSignificantDigits) {
   });
 }
 
+// The general form at 15 digits, as the C library prints it, for any number: short and long digit
+// strings, every range of exponents, floats widened to doubles, ties in the 16th digit.
+TEST(JsonWrite, EveryNumberIsItsFifteenDigitGeneralForm) {
+  auto general15 = [](double v) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.15G", v);
+    return std::string(buffer);
+  };
+  std::vector<double> samples = {0.5, 0.125, 1e-4, 9.99999999999999e-5, 1e-5, 1e15, 999999999999999.0,
+                                 999999999999999.4, 999999999999999.5, 0.30000000000000004, 1.0000000000000002,
+                                 123456789012345.5, 5e-324, 1.7976931348623157e308, 2.5e-5, 12.34f, 1e21f};
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) samples.push_back(any);
+    const auto small = static_cast<double>(random() % 2000000) / std::pow(10.0, static_cast<double>(random() % 12));
+    samples.push_back(small);
+    samples.push_back(static_cast<double>(static_cast<float>(small)));
+    samples.push_back(static_cast<double>(random() % 100000) / 8.0);
+  }
+  for (double v : samples) {
+    if (v == 0) continue;
+    ASSERT_EQ(JsonSerializer::JsonEncode(Value(v)), general15(v)) << std::hexfloat << v;
+    ASSERT_EQ(JsonSerializer::JsonEncode(Value(-v)), general15(-v)) << std::hexfloat << v;
+  }
+}
+
 TEST(JsonWrite, LargeNumbersComeBackOnlyWithAPoint) {
   // 10^15 and above are written in scientific form: with a point in the mantissa the text reads back
   // as a float, without one it no longer decodes.
@@ -96,6 +127,22 @@ TEST(JsonWrite, TextIsEscapedToPureAscii) {
       {Value("\xEF\xBF\xBF"), R"("\uffff")"},
       {Value("\xF0\x9F\x98\x80!"), R"("\ud83d\ude00!")"},
   });
+}
+
+TEST(JsonWrite, EscapesFarLongerThanTheirTextStillComeOutWhole) {
+  // Six bytes written for each one read, or twelve for each four.
+  std::string emoji;
+  for (int i = 0; i < 1000; ++i) emoji += "\xF0\x9F\x98\x80";
+  const struct {
+    std::string text;
+    std::size_t escaped;
+  } cases[] = {{std::string(3000, '\x01'), 6 * 3000}, {emoji, 12 * 1000}};
+  for (const auto& c : cases) {
+    const Value value = List{Table{{"k", c.text}}, c.text};
+    const std::string written = JsonSerializer::JsonEncode(value);
+    EXPECT_EQ(written.size(), 2 * c.escaped + 14);  // [{"k":"…"}, "…"]
+    EXPECT_EQ(JsonSerializer::JsonDecode(written), value);
+  }
 }
 
 TEST(JsonWrite, CompactContainers) {

@@ -62,6 +62,41 @@ TEST_F(PlayerPrefsTest, ChangesWithoutSaveAreLostOnRestart) {
   EXPECT_FALSE(PlayerPrefs::HasKey("lost"));
 }
 
+TEST_F(PlayerPrefsTest, SettingWhatTheStoreHoldsLeavesNothingToWrite) {
+  auto baseline = [] {
+    PlayerPrefs::SetInt("i", 1);
+    PlayerPrefs::SetFloat("f", 0.0f);
+    PlayerPrefs::SetString("s", "text");
+  };
+  struct Case {
+    const char* name;
+    void (*change)();  // null: the baseline again
+    bool writes;
+  };
+  const Case cases[] = {
+      {"the same values", nullptr, false},
+      {"another int", [] { PlayerPrefs::SetInt("i", 2); }, true},
+      {"the same digits as text", [] { PlayerPrefs::SetString("i", "1"); }, true},
+      {"minus zero for zero", [] { PlayerPrefs::SetFloat("f", -0.0f); }, true},
+      {"another text", [] { PlayerPrefs::SetString("s", "text!"); }, true},
+      {"a new key", [] { PlayerPrefs::SetInt("new", 0); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    baseline();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    fs::remove(storeFile());
+    if (c.change) {
+      c.change();
+    } else {
+      baseline();
+    }
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(fs::exists(storeFile()), c.writes);
+    PlayerPrefs::DeleteAll();
+  }
+}
+
 TEST_F(PlayerPrefsTest, AKeyHoldsOneKindAndOtherKindsReadTheDefault) {
   PlayerPrefs::SetInt("k", 5);
   EXPECT_EQ(PlayerPrefs::GetInt("k", -1), 5);

@@ -57,6 +57,15 @@ class Host : public Component {
     for (int i = 0; i < frames; ++i) co_await Engine::NextFrame();
     Log(name + " done");
   }
+  Routine Pauses(std::string name, RoutineHandle pause) {
+    co_await Engine::NextFrame();
+    Log(name);
+    co_await pause;
+    for (;;) {
+      co_await Engine::NextFrame();
+      Log(name);
+    }
+  }
   Routine Await(RoutineHandle handle, std::string name) {
     co_await handle;
     Log(name + " resumed");
@@ -160,6 +169,35 @@ TEST(Routines, StopByHandleFreesTheFrameAtOnceAndOthersGoOnInStartOrder) {
   EXPECT_EQ(destroyedA, 1);
   Object::DestroyImmediate(host);
   EXPECT_EQ(destroyedB, 1);
+}
+
+TEST(Routines, ARoutineBackFromAnotherWaitResumesInStartOrderAgain) {
+  Lines lines;
+  int destroyed = 0;
+  World world;
+  Host* host = MakeHost(&lines);
+  RoutineHandle inner = host->StartRoutine(host->Finite("x", 3));
+  host->StartRoutine(host->Pauses("a", inner));
+  host->StartRoutine(host->Ticker("b", &destroyed));
+  world.Frames(5);
+  // a waits for x through frame 2, then for the next frame again: from frame 4 on it comes before b.
+  EXPECT_EQ(lines, (Lines{"b@0", "a@1", "b@1", "b@2", "x done@3", "b@3", "a@4", "b@4", "a@5", "b@5"}));
+}
+
+TEST(Routines, AnEndedRoutinesHandleStaysEndedWhenANewRoutineTakesItsPlace) {
+  Lines lines;
+  int destroyed = 0;
+  World world;
+  Host* host = MakeHost(&lines);
+  const RoutineHandle first = host->StartRoutine(host->Finite("x", 1));
+  world.Frames(2);  // ended, and its entry freed at the end of the frame
+  const RoutineHandle second = host->StartRoutine(host->Ticker("t", &destroyed));
+  EXPECT_FALSE(first.running());
+  EXPECT_TRUE(second.running());
+  host->StopRoutine(first);
+  EXPECT_TRUE(second.running());
+  world.Step();
+  EXPECT_EQ(lines, (Lines{"x done@1", "t@2", "t@3"}));
 }
 
 TEST(Routines, PredicateWaitsPollOncePerFrame) {

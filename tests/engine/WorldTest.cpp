@@ -134,6 +134,86 @@ TEST(Frame, FocusAndPauseComeAtFrameBoundariesNeverInsideACallback) {
   EXPECT_EQ(lines, (Lines{"flipper.Pause(true)", "flipper.Pause(false)", "flipper.Focus(true)"}));
 }
 
+// Hooks declared at every access level and depth of the class tree: each pass must still reach them.
+class Logs : public Engine::Component {
+ public:
+  explicit Logs(Lines* lines) : lines_(lines) {}
+
+ protected:
+  void Record(const char* hook) { lines_->push_back(name() + "." + hook); }
+
+ private:
+  Lines* lines_;
+};
+
+class ProtectedUpdate : public Logs {
+ public:
+  using Logs::Logs;
+
+ protected:
+  void Update() override { Record("Update"); }
+};
+
+class InheritsUpdate : public ProtectedUpdate {
+ public:
+  using ProtectedUpdate::ProtectedUpdate;
+};
+
+class PublicLateUpdate : public Logs {
+ public:
+  using Logs::Logs;
+  void LateUpdate() override { Record("LateUpdate"); }
+};
+
+class PrivateFixedUpdate : public Logs {
+ public:
+  using Logs::Logs;
+
+ private:
+  void FixedUpdate() override { Record("FixedUpdate"); }
+};
+
+class NoFrameHook : public Logs {
+ public:
+  using Logs::Logs;
+  std::vector<Engine::Component*> wakes;  // enabled from this one's first-frame hook
+
+ protected:
+  void Start() override {
+    Record("Start");
+    for (Engine::Component* c : wakes) c->SetEnabled(true);
+  }
+};
+
+TEST(Frame, EveryPassReachesTheClassesThatOverrideItsHookInCreationOrder) {
+  Lines lines;
+  World world;
+  Engine::Time::SetFixedDeltaTime(World::FRAME);
+  auto add = [&]<class T>(const char* name) { return GameObject::Create(name)->AddComponent<T>(&lines); };
+  add.operator()<InheritsUpdate>("a");
+  auto* g = add.operator()<NoFrameHook>("g");
+  auto* starter = add.operator()<NoFrameHook>("b");
+  add.operator()<PublicLateUpdate>("c");
+  add.operator()<PrivateFixedUpdate>("d");
+  auto* e = add.operator()<ProtectedUpdate>("e");
+  auto* f = add.operator()<NoFrameHook>("f");
+  // Disabled before their first frame, then enabled by b's: f comes after b, so it starts in the
+  // same pass; the pass is past g, so g starts in the next frame.
+  g->SetEnabled(false);
+  f->SetEnabled(false);
+  starter->wakes = {g, f};
+  world.Step();
+  EXPECT_EQ(lines, (Lines{"b.Start", "f.Start", "d.FixedUpdate", "a.Update", "e.Update", "c.LateUpdate"}));
+
+  lines.clear();
+  Object::DestroyImmediate(e->gameObject());
+  world.Step();
+  EXPECT_EQ(lines, (Lines{"g.Start", "d.FixedUpdate", "a.Update", "c.LateUpdate"}));
+  lines.clear();
+  world.Step();
+  EXPECT_EQ(lines, (Lines{"d.FixedUpdate", "a.Update", "c.LateUpdate"}));
+}
+
 TEST(Frame, TeardownIsNotAQuit) {
   Lines lines;
   {

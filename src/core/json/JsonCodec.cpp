@@ -342,8 +342,17 @@ class Reader {
   bool ReadString(std::string& out) {
     ++p_;
     for (;;) {
+      // Valid UTF-8 stays in the run, so a text without escapes is appended once.
       const unsigned char* run = p_;
-      p_ = SkipPlain<false>(p_, end_);
+      char32_t cp = 0;
+      std::size_t length = 0;
+      for (;;) {
+        p_ = SkipPlain<false>(p_, end_);
+        if (p_ == end_ || *p_ < 0x80) break;
+        length = DecodeUtf8(p_, end_, cp);
+        if (cp == kInvalid) break;
+        p_ += length;
+      }
       out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p_ - run));
       if (p_ == end_) return false;
       const unsigned char c = *p_;
@@ -352,13 +361,7 @@ class Reader {
         return true;
       }
       if (c >= 0x80) {
-        char32_t cp;
-        const std::size_t length = DecodeUtf8(p_, end_, cp);
-        if (cp == kInvalid) {
-          AppendUtf8(out, kReplacement);
-        } else {
-          out.append(reinterpret_cast<const char*>(p_), length);
-        }
+        AppendUtf8(out, kReplacement);
         p_ += length;
         continue;
       }
@@ -406,16 +409,59 @@ class Reader {
 
 // ---- Writing ----
 
+// An upper-bound guess of the written size, so the output grows rarely: texts as they are (escapes
+// may still need more), numbers at their longest common length.
+std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t level, bool indented) {
+  switch (value.kind()) {
+    case Kind::Null:
+    case Kind::Bool: return 5;
+    case Kind::Int: return 11;
+    case Kind::Long: return 20;
+    case Kind::Float:
+    case Kind::Double: return 22;
+    case Kind::Text: return value.AsText()->size() + 2;
+    case Kind::List: {
+      std::size_t size = 2;
+      for (const Value& element : *value.AsList()) size += EstimateSize(element, separator, level + 1, false) + separator;
+      return size;
+    }
+    case Kind::Table: {
+      const std::size_t perMember = indented ? 3 * (level + 1) + 4 : separator + 3;
+      std::size_t size = indented ? 4 + 3 * level : 2;
+      for (const Table::Entry& entry : *value.AsTable()) {
+        size += entry.first.size() + perMember + EstimateSize(entry.second, separator, level + 1, indented);
+      }
+      return size;
+    }
+  }
+  return 0;
+}
+
+// Writes straight into one buffer: every write first makes room for what it puts, so the hot paths
+// are plain stores.
 class Writer {
  public:
-  explicit Writer(std::string_view separator) : separator_(separator) { out_.reserve(2000); }
+  Writer(std::string_view separator, std::size_t estimate) : separator_(separator) {
+    out_.resize(std::max<std::size_t>(estimate, 16));
+    p_ = out_.data();
+    end_ = p_ + out_.size();
+  }
 
-  std::string Take() { return std::move(out_); }
+  std::string Take() {
+    out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+    return std::move(out_);
+  }
 
   void Write(const Value& value, std::size_t level, bool indented) {
     switch (value.kind()) {
-      case Kind::Null: out_ += "null"; break;
-      case Kind::Bool: out_ += *value.AsBool() ? "true" : "false"; break;
+      case Kind::Null: Put("null", 4); break;
+      case Kind::Bool:
+        if (*value.AsBool()) {
+          Put("true", 4);
+        } else {
+          Put("false", 5);
+        }
+        break;
       case Kind::Int: WriteInteger(*value.AsInt()); break;
       case Kind::Long: {
         // Below 10^15 the 15-digit form is the integer itself.
@@ -431,14 +477,14 @@ class Writer {
       case Kind::Double: WriteDouble(*value.AsDouble()); break;
       case Kind::Text: WriteText(*value.AsText()); break;
       case Kind::List: {
-        out_.push_back('[');
+        Put('[');
         bool first = true;
         for (const Value& element : *value.AsList()) {
-          if (!first) out_ += separator_;
+          if (!first) Put(separator_.data(), separator_.size());
           first = false;
           Write(element, level + 1, false);
         }
-        out_.push_back(']');
+        Put(']');
         break;
       }
       case Kind::Table:
@@ -452,17 +498,46 @@ class Writer {
   }
 
  private:
+  char* Room(std::size_t n) {
+    if (static_cast<std::size_t>(end_ - p_) < n) Grow(n);
+    return p_;
+  }
+
+  void Grow(std::size_t n) {
+    const auto used = static_cast<std::size_t>(p_ - out_.data());
+    out_.resize(std::max(out_.size() * 2, used + n));
+    p_ = out_.data() + used;
+    end_ = out_.data() + out_.size();
+  }
+
+  void Put(char c) {
+    Room(1);
+    *p_++ = c;
+  }
+
+  void Put(const char* text, std::size_t n) {
+    Room(n);
+    std::memcpy(p_, text, n);
+    p_ += n;
+  }
+
+  void Indent(std::size_t count) {
+    Room(count);
+    std::memset(p_, ' ', count);
+    p_ += count;
+  }
+
   void WriteCompactTable(const Table& table, std::size_t level) {
-    out_.push_back('{');
+    Put('{');
     bool first = true;
     for (const Table::Entry& entry : table) {
-      if (!first) out_ += separator_;
+      if (!first) Put(separator_.data(), separator_.size());
       first = false;
       WriteText(entry.first);
-      out_.push_back(':');
+      Put(':');
       Write(entry.second, level + 1, false);
     }
-    out_.push_back('}');
+    Put('}');
   }
 
   void WriteIndentedTable(const Table& table, std::size_t level) {
@@ -471,19 +546,19 @@ class Writer {
     sorted.reserve(table.size());
     for (const Table::Entry& entry : table) sorted.emplace_back(Utf16(entry.first), &entry);
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    out_ += "{\n";
+    Put("{\n", 2);
     bool first = true;
     for (const auto& [key, entry] : sorted) {
-      if (!first) out_ += ",\n";
+      if (!first) Put(",\n", 2);
       first = false;
-      out_.append(3 * (level + 1), ' ');
+      Indent(3 * (level + 1));
       WriteText(entry->first);
-      out_ += ": ";
+      Put(": ", 2);
       Write(entry->second, level + 1, true);
     }
-    out_.push_back('\n');
-    out_.append(3 * level, ' ');
-    out_.push_back('}');
+    Put('\n');
+    Indent(3 * level);
+    Put('}');
   }
 
   static std::u16string Utf16(std::string_view text) {
@@ -508,71 +583,152 @@ class Writer {
 
   template <typename Int>
   void WriteInteger(Int v) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    out_.append(buffer, result.ptr);
+    Room(24);
+    p_ = std::to_chars(p_, p_ + 24, v).ptr;
   }
 
   // General format with at most 15 significant digits, "E" exponents of at least two digits.
   void WriteDouble(double v) {
     if (!std::isfinite(v)) {
       // NaN and the infinities have no JSON form; null keeps the rest of the document readable.
-      out_ += "null";
+      Put("null", 4);
       return;
     }
     if (v == 0) {
-      out_.push_back('0');
+      Put('0');
       return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
-    for (char* c = buffer; c < result.ptr; ++c) {
+    Room(32);
+    p_ = WriteGeneral15(p_, v);
+  }
+
+  // The shortest digits that read back as v are what rounding v to 15 digits gives whenever there
+  // are at most 15 of them: v lies within half a unit in its last place of them, and for a normal
+  // number that is less than half a unit in the 15th digit. Only longer ones, and subnormal numbers
+  // (fewer bits, wider places), need the exact, slower conversion.
+  static char* WriteGeneral15(char* out, double v) {
+    if (std::fabs(v) < std::numeric_limits<double>::min()) return WriteGeneral15Exactly(out, v);
+    char shortest[32];
+    const char* end = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::scientific).ptr;
+    const char* p = shortest;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[20];
+    int count = 0;
+    digits[count++] = *p++;
+    if (*p == '.') {
+      for (++p; *p != 'e'; ++p) {
+        if (count == 15) return WriteGeneral15Exactly(out, v);
+        digits[count++] = *p;
+      }
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    if (negative) *out++ = '-';
+    if (exponent < -4 || exponent >= 15) {
+      *out++ = digits[0];
+      if (count > 1) {
+        *out++ = '.';
+        out = std::copy(digits + 1, digits + count, out);
+      }
+      *out++ = 'E';
+      *out++ = exponent < 0 ? '-' : '+';
+      const int magnitude = exponent < 0 ? -exponent : exponent;
+      if (magnitude < 10) *out++ = '0';
+      return std::to_chars(out, out + 4, magnitude).ptr;
+    }
+    if (exponent < 0) {
+      *out++ = '0';
+      *out++ = '.';
+      out = std::fill_n(out, -exponent - 1, '0');
+      return std::copy(digits, digits + count, out);
+    }
+    for (int i = 0; i <= exponent; ++i) *out++ = i < count ? digits[i] : '0';
+    if (count > exponent + 1) {
+      *out++ = '.';
+      out = std::copy(digits + exponent + 1, digits + count, out);
+    }
+    return out;
+  }
+
+  static char* WriteGeneral15Exactly(char* out, double v) {
+    char* const start = out;
+    out = std::to_chars(out, out + 32, v, std::chars_format::general, 15).ptr;
+    for (char* c = start; c < out; ++c) {
       if (*c == 'e') *c = 'E';
     }
-    out_.append(buffer, result.ptr);
+    return out;
   }
 
   void WriteUnit(char32_t unit) {
     static constexpr char kHex[] = "0123456789abcdef";
     const char escape[] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
                            kHex[unit & 0xF]};
-    out_.append(escape, sizeof escape);
+    Put(escape, sizeof escape);
   }
 
+  // Plain bytes go over a word at a time: each word is stored whole, then kept up to the first byte
+  // that needs escaping, so the room reserved holds a word's slack.
   void WriteText(std::string_view text) {
-    out_.push_back('"');
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
-    while (p < end) {
-      const unsigned char* run = p;
-      p = SkipPlain<true>(p, end);
-      out_.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+    char* out = Room(text.size() + 2 + 8);
+    *out++ = '"';
+    for (;;) {
+      while (end - p >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p, 8);
+        std::memcpy(out, &x, 8);
+        const std::uint64_t quote = x ^ (kOnes * '"');
+        const std::uint64_t backslash = x ^ (kOnes * '\\');
+        const std::uint64_t del = x ^ (kOnes * 0x7F);
+        const std::uint64_t flags = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | x |
+                                     ((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) &
+                                    kHighs;
+        if (flags != 0) {
+          const auto plain = static_cast<std::size_t>(std::countr_zero(flags) >> 3);
+          out += plain;
+          p += plain;
+          break;
+        }
+        out += 8;
+        p += 8;
+      }
+      while (p < end && Is(*p, kWriteAsIs)) *out++ = static_cast<char>(*p++);
       if (p == end) break;
+      p_ = out;
       switch (*p) {
-        case '"': out_ += "\\\""; ++p; continue;
-        case '\\': out_ += "\\\\"; ++p; continue;
-        case '\b': out_ += "\\b"; ++p; continue;
-        case '\f': out_ += "\\f"; ++p; continue;
-        case '\n': out_ += "\\n"; ++p; continue;
-        case '\r': out_ += "\\r"; ++p; continue;
-        case '\t': out_ += "\\t"; ++p; continue;
-        default: break;
+        case '"': Put("\\\"", 2); ++p; break;
+        case '\\': Put("\\\\", 2); ++p; break;
+        case '\b': Put("\\b", 2); ++p; break;
+        case '\f': Put("\\f", 2); ++p; break;
+        case '\n': Put("\\n", 2); ++p; break;
+        case '\r': Put("\\r", 2); ++p; break;
+        case '\t': Put("\\t", 2); ++p; break;
+        default: {
+          char32_t cp;
+          p += DecodeUtf8(p, end, cp);
+          if (cp == kInvalid) {
+            WriteUnit(kReplacement);
+          } else if (cp >= 0x10000) {
+            WriteUnit(0xD800 + ((cp - 0x10000) >> 10));
+            WriteUnit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+          } else {
+            WriteUnit(cp);
+          }
+        }
       }
-      char32_t cp;
-      p += DecodeUtf8(p, end, cp);
-      if (cp == kInvalid) {
-        WriteUnit(kReplacement);
-      } else if (cp >= 0x10000) {
-        WriteUnit(0xD800 + ((cp - 0x10000) >> 10));
-        WriteUnit(0xDC00 + ((cp - 0x10000) & 0x3FF));
-      } else {
-        WriteUnit(cp);
-      }
+      out = Room(static_cast<std::size_t>(end - p) + 1 + 8);
     }
-    out_.push_back('"');
+    *out++ = '"';
+    p_ = out;
   }
 
   std::string out_;
+  char* p_ = nullptr;  // the next byte to write in out_
+  char* end_ = nullptr;
   std::string_view separator_;  // between members and elements of compact containers
 };
 
@@ -594,7 +750,8 @@ std::string AsciiText(std::span<const std::uint8_t> bytes) {
 }
 
 std::string Encode(const Value& value, Layout layout) {
-  Writer writer(layout == Layout::Tight ? "," : ", ");
+  const std::string_view separator = layout == Layout::Tight ? "," : ", ";
+  Writer writer(separator, EstimateSize(value, separator.size(), 0, layout == Layout::Indented));
   writer.Write(value, 0, layout == Layout::Indented);
   return writer.Take();
 }

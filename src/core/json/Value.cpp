@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <functional>
 
 namespace ZQCore::Json {
@@ -105,37 +106,6 @@ void Value::CopyFrom(const Value& other) {
     case Kind::Table: table_ = new Table(*other.table_); break;
   }
   kind_ = other.kind_;
-}
-
-std::optional<bool> Value::AsBool() const noexcept {
-  if (kind_ == Kind::Bool) return bool_;
-  return std::nullopt;
-}
-
-std::optional<std::int32_t> Value::AsInt() const noexcept {
-  if (kind_ == Kind::Int) return int_;
-  return std::nullopt;
-}
-
-std::optional<std::int64_t> Value::AsLong() const noexcept {
-  if (kind_ == Kind::Long) return long_;
-  return std::nullopt;
-}
-
-std::optional<float> Value::AsFloat() const noexcept {
-  if (kind_ == Kind::Float) return float_;
-  return std::nullopt;
-}
-
-std::optional<double> Value::AsDouble() const noexcept {
-  if (kind_ == Kind::Double) return double_;
-  return std::nullopt;
-}
-
-std::optional<std::int64_t> Value::AsInteger() const noexcept {
-  if (kind_ == Kind::Int) return int_;
-  if (kind_ == Kind::Long) return long_;
-  return std::nullopt;
 }
 
 std::optional<double> Value::AsNumber() const noexcept {
@@ -247,6 +217,56 @@ Value& Table::Put(std::string&& key, Value&& value) {
     IndexInsert(hash, entries_.size() - 1);
   }
   return entries_.back().second;
+}
+
+namespace {
+
+// Length and first bytes of a key: equal keys have equal prints, so only equal prints need a compare.
+struct KeyPrint {
+  std::size_t size;
+  std::uint64_t head;
+};
+
+KeyPrint PrintOf(const std::string& key) noexcept {
+  std::uint64_t head = 0;
+  std::memcpy(&head, key.data(), std::min<std::size_t>(key.size(), sizeof head));
+  return {key.size(), head};
+}
+
+}  // namespace
+
+bool Table::AdoptIfUnique(Entry* first, Entry* last) {
+  const auto count = static_cast<std::size_t>(last - first);
+  if (count < kIndexFrom) {
+    KeyPrint prints[kIndexFrom];
+    for (std::size_t i = 0; i < count; ++i) {
+      prints[i] = PrintOf(first[i].first);
+      for (std::size_t j = 0; j < i; ++j) {
+        if (prints[j].size == prints[i].size && prints[j].head == prints[i].head && first[j].first == first[i].first) {
+          return false;
+        }
+      }
+    }
+    entries_.reserve(count);
+    for (Entry* e = first; e != last; ++e) entries_.emplace_back(std::move(e->first), std::move(e->second));
+    return true;
+  }
+  // The index holds positions, which stay the same once the entries move in.
+  std::vector<Slot> index(std::bit_ceil(count * 2 + 2), Slot{0, 0});
+  const std::size_t mask = index.size() - 1;
+  for (std::size_t position = 0; position < count; ++position) {
+    const std::string& key = first[position].first;
+    const std::uint32_t hash = HashKey(key);
+    std::size_t i = hash & mask;
+    for (; index[i].position != 0; i = (i + 1) & mask) {
+      if (index[i].hash == hash && first[index[i].position - 1].first == key) return false;
+    }
+    index[i] = Slot{hash, static_cast<std::uint32_t>(position + 1)};
+  }
+  entries_.reserve(count);
+  for (Entry* e = first; e != last; ++e) entries_.emplace_back(std::move(e->first), std::move(e->second));
+  index_ = std::move(index);
+  return true;
 }
 
 Value& Table::operator[](std::string_view key) {

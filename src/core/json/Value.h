@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <new>
@@ -75,7 +76,16 @@ class Value {
   Value(Table table);
 
   Value(const Value& other);
-  Value(Value&& other) noexcept { MoveFrom(other); }
+  Value(Value&& other) noexcept {
+    if (other.kind_ == Kind::Text) {
+      MoveFrom(other);
+    } else {
+      // Scalars and container pointers: the payload's bytes are the value.
+      kind_ = other.kind_;
+      std::memcpy(static_cast<void*>(&long_), static_cast<const void*>(&other.long_), sizeof long_);
+      other.kind_ = Kind::Null;
+    }
+  }
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept {
     if (kind_ < Kind::Text) {
@@ -98,13 +108,32 @@ class Value {
   bool IsNumber() const noexcept { return kind_ >= Kind::Int && kind_ <= Kind::Double; }
 
   // Exact kind only.
-  std::optional<bool> AsBool() const noexcept;
-  std::optional<std::int32_t> AsInt() const noexcept;
-  std::optional<std::int64_t> AsLong() const noexcept;
-  std::optional<float> AsFloat() const noexcept;
-  std::optional<double> AsDouble() const noexcept;
+  std::optional<bool> AsBool() const noexcept {
+    if (kind_ == Kind::Bool) return bool_;
+    return std::nullopt;
+  }
+  std::optional<std::int32_t> AsInt() const noexcept {
+    if (kind_ == Kind::Int) return int_;
+    return std::nullopt;
+  }
+  std::optional<std::int64_t> AsLong() const noexcept {
+    if (kind_ == Kind::Long) return long_;
+    return std::nullopt;
+  }
+  std::optional<float> AsFloat() const noexcept {
+    if (kind_ == Kind::Float) return float_;
+    return std::nullopt;
+  }
+  std::optional<double> AsDouble() const noexcept {
+    if (kind_ == Kind::Double) return double_;
+    return std::nullopt;
+  }
   // Int or Long, widened.
-  std::optional<std::int64_t> AsInteger() const noexcept;
+  std::optional<std::int64_t> AsInteger() const noexcept {
+    if (kind_ == Kind::Int) return int_;
+    if (kind_ == Kind::Long) return long_;
+    return std::nullopt;
+  }
   // Any number kind, as the writer sees it.
   std::optional<double> AsNumber() const noexcept;
   const std::string* AsText() const noexcept { return kind_ == Kind::Text ? &text_ : nullptr; }
@@ -176,6 +205,11 @@ class Table {
   // Sets every entry in order, as Set does one by one.
   template <std::input_iterator It>
   void SetAll(It first, It last) {
+    if constexpr (std::is_same_v<It, std::move_iterator<std::vector<Entry>::iterator>>) {
+      if (empty() && first != last && AdoptIfUnique(std::to_address(first.base()), std::to_address(last.base()))) {
+        return;
+      }
+    }
     if constexpr (std::sized_sentinel_for<It, It>) Reserve(size() + static_cast<std::size_t>(last - first));
     for (; first != last; ++first) {
       if constexpr (std::is_rvalue_reference_v<std::iter_reference_t<It>>) {
@@ -202,6 +236,9 @@ class Table {
     std::uint32_t position;  // entry position + 1; 0 marks an empty slot
   };
   Value& Put(std::string&& key, Value&& value);
+  // Into an empty table: moves every entry in when no key repeats (checked once, with the index
+  // built in the same pass for a large table) and returns true; otherwise moves nothing.
+  bool AdoptIfUnique(Entry* first, Entry* last);
   std::size_t Locate(std::string_view key, std::uint32_t hash) const noexcept;
   void IndexInsert(std::uint32_t hash, std::size_t position) noexcept;
   void RebuildIndex(std::size_t capacity = 0);

@@ -56,7 +56,7 @@ struct Core {
   // ---- scene objects ----
   GameObject* CreateObject(std::string name);
   bool AcceptsComponent(const GameObject* object, const std::type_info& type) const;
-  void Attach(GameObject* object, std::unique_ptr<Component> component);
+  void Attach(GameObject* object, std::unique_ptr<Component> component, uint8_t passes = PASS_ALL);
   void SetActive(GameObject* object, bool active);
   void SetEnabled(Component* component, bool enabled);
   void SetParent(GameObject* child, GameObject* parent);
@@ -114,6 +114,9 @@ struct Core {
   void QuitNow();
   bool AtBoundary() const { return !inStep && dispatchDepth == 0 && buildDepth == 0; }
   void RunHooks(FrameHook::Kind kind, double step = 0);
+  void RunStarts();
+  template <class F>
+  void RunPass(const std::vector<Component*>& list, const char* hook, F&& call);
 
   // ---- scenes ----
   void LoadSceneNow(const std::string& name, const std::function<void()>& builder);
@@ -127,6 +130,9 @@ struct Core {
   Clock clock;
   std::vector<std::unique_ptr<GameObject>> objects;  // creation order; null once destroyed
   std::vector<Component*> components;                // creation order; null once destroyed
+  // The frame passes, each in creation order: components not yet started, and those whose class
+  // overrides the pass's hook. Released entries leave them at the next safe point.
+  std::vector<Component*> starting, fixedUpdating, updating, lateUpdating;
   std::vector<std::unique_ptr<Object>> graveyard;    // destroyed, freed at the next safe point
   std::vector<Ref<Object>> pendingDestroy;
   size_t objectHoles = 0, componentHoles = 0;
