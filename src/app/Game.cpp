@@ -51,7 +51,11 @@
 #include "core/umbrella/ServerAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "core/utils/NTPServerTimeManager.h"
+#include "core/umbrella/MarketAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "core/webresources/ContentDelivery.h"
+#include "economy/Currencies.h"
+#include "economy/MarketEvents.h"
 #include "economy/MarketInterface.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
@@ -71,10 +75,12 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
+#include "frontend/GameCoreEvents.h"
 #include "gameplay/ProjectSaveDataInterface.h"
 #include "settings/GameSettingsEvents.h"
 #include "settings/GameSettingsInterface.h"
 #include "server/Player.h"
+#include "server/EconomyRecords.h"
 #include "server/PopupForceUpgrade.h"
 #include "settings/GameSettingsScriptable.h"
 #include "server/Server.h"
@@ -167,6 +173,8 @@ class BootReporter final : public Engine::Component {
     ZQLoadGameSettings::OnTimerRunOut.Add(this, &BootReporter::OnSettingsWaitRanOut);
     ZQLoadEvents::LoadScreenClosedEvent.Add(this, &BootReporter::OnLoadScreenClosed);
     CoreEvents::OnCanvasChanged.Add(this, &BootReporter::OnCanvasChanged);
+    ZQGameCore::GameCoreEvents::MoneyValueChanged.Add(this, &BootReporter::OnMoneyValueChanged);
+    ZQMarket::MarketEvents::ProductsFetched.Add(this, &BootReporter::OnProductsFetched);
   }
   void OnDestroy() override {
     CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
@@ -180,6 +188,8 @@ class BootReporter final : public Engine::Component {
     ZQLoadGameSettings::OnTimerRunOut.Remove(this, &BootReporter::OnSettingsWaitRanOut);
     ZQLoadEvents::LoadScreenClosedEvent.Remove(this, &BootReporter::OnLoadScreenClosed);
     CoreEvents::OnCanvasChanged.Remove(this, &BootReporter::OnCanvasChanged);
+    ZQGameCore::GameCoreEvents::MoneyValueChanged.Remove(this, &BootReporter::OnMoneyValueChanged);
+    ZQMarket::MarketEvents::ProductsFetched.Remove(this, &BootReporter::OnProductsFetched);
   }
 
  private:
@@ -203,6 +213,21 @@ class BootReporter final : public Engine::Component {
   void OnSettingsWaitRanOut() { Report("no remote settings after " + Seconds() + ": the main scene may load"); }
   void OnLoadScreenClosed() { Report("loading screen closed after " + Seconds()); }
   void OnCanvasChanged() { Report("scene " + Engine::Scenes::activeSceneName() + " activated: its canvas took over"); }
+  void OnMoneyValueChanged(int64_t money, const std::string& currencyID, int64_t diff) {
+    Report((currencyID.empty() ? std::string("money") : currencyID + "s") + ": " + std::to_string(money) + " (" +
+           (diff < 0 ? "" : "+") + std::to_string(diff) + ")");
+  }
+  // The cars and themes on sale, each with its coin cost when it has one.
+  void OnProductsFetched() {
+    for (const char* category : {"car", "theme"}) {
+      std::string line;
+      for (const auto& product : ZQCore::Umbrella::Market().Deprecated().GetAllShopProducts(category, false)) {
+        line += (line.empty() ? " " : ", ") + product->code;
+        if (!product->priceCountry.empty()) line += " " + product->priceCountry + " coin";
+      }
+      Report(std::string("catalogue ") + category + ":" + (line.empty() ? " none" : line));
+    }
+  }
   static std::string Seconds() {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", Engine::Time::realtimeSinceStartup());
@@ -341,6 +366,10 @@ void BuildBootScene() {
   auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();
   auto* gameCore = object->AddComponent<ZQGameCore::GameCoreInterface>();
   gameCore->m_loadingScreenTemplate = LOADING_SCREEN_TEMPLATE;
+  // The back-end bank: the screens read coins through the market, which only it changes.
+  gameCore->m_bankType = ZQGameCore::BankType::NIMBA_BANK;
+  gameCore->m_gameRewardCurrencyID = ZQMarket::Currencies::CURRENCY_COINS;
+  gameCore->m_currencies = {ZQMarket::Currencies::CURRENCY_COINS};
   object->AddComponent<ZQCore::SplashScreenInterface>()->m_splashScreenTemplate = SPLASH_SCREEN_TEMPLATE;
 
   auto* bootstrap = object->AddComponent<ZQCore::Bootstrap>();

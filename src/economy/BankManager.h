@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/BankServer.h"
@@ -34,6 +35,9 @@ class BankManager final : public ZQServer::Requests::BankServer::IDelegate {
   void GetBankFail() override {}
   void GetCurrenciesSuccess(std::vector<Currency> currencies) override;
   void GetCurrenciesFail() override {}
+
+  // A lootbox reply becomes the kept answer; raises nothing.
+  void SetResponseObjectHandler(Handler handler) { m_responseObjectHandler = std::move(handler); }
 
   // The kept answer's first hit, else its bank helper; none without an answer.
   Bank GetBankObjectFromCache() const;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/InventoryServer.h"
@@ -47,6 +48,9 @@ class InventoryItemManager final : public ZQServer::Requests::InventoryServer::I
   void SetInventoryItems(std::vector<Item> inventoryitems, std::vector<Group> inventoryGroups,
                          std::vector<Category> inventoryCategories, std::vector<Rarity> itemRarities) override;
   void FailedInventoryItems() override {}
+
+  // A lootbox reply becomes the kept answer; raises nothing.
+  void SetResponseObjectHandler(Handler handler) { m_responseObjectHandler = std::move(handler); }
 
   // The kept answer's first hit, else its inventory helper; none without an answer.
   Inventory GetInventoryObject() const;

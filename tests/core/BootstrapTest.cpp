@@ -258,6 +258,10 @@ class BankRecorder final : public ZQGameCore::BaseBank {
     journal_.Add("Bank.InitialiseBank");
   }
   void Dispose() override { journal_.Add("Bank.Dispose"); }
+  void AddMoney(int64_t, const std::string&, const std::string&, const std::string&) override {}
+  void OverrideMoney(int64_t, const std::string&) override {}
+  bool Purchase(int64_t, const std::string&, const std::string&) override { return false; }
+  int64_t FetchCurrentMoney(const std::string&) override { return 0; }
   IDelegate* given = nullptr;
 
  private:

@@ -39,7 +39,7 @@ const std::vector<BucketRow>& FrameworkBuckets() {
       {"BUCKET_DEBUG", {"debugger_settings"}},
       {"BUCKET_GAME_CORE",
        {"progress_manager_level_index", "progress_manager_stage_index", "current_level_duration",
-        "current_level_ad_watched_duration", "last_stage_completed", "simple_bank_money_core",
+        "current_level_ad_watched_duration", "last_stage_completed", "simple_bank_money_core", "simple_bank_money",
         "last_active_progress_manager_level_index", "last_active_progress_manager_stage_index", "LEVEL_ATTEMPT_COUNT",
         "CURRENT_CLIENT_ID", "SURVEY_TIMES_SHOWN", "SURVEY_GAME_POPUP_TIMES_SHOWN", "SURVEY_BOOT_COUNT_LAST_SHOWN",
         "SURVEY_TIMES_CLOSED", "progress_manager_level", "progress_manager_stage"}},

@@ -289,8 +289,17 @@ class FakeSurvey : public ZQCore::Services::ISurveyManager, public Recorder {
 
 class FakeBank : public ZQCore::Services::IBaseBank {
  public:
+  void AddMoney(int64_t, const std::string&, const std::string&, const std::string&) override {}
+  void OverrideMoney(int64_t, const std::string&) override {}
+  bool Purchase(int64_t, const std::string&, const std::string&) override { return false; }
+  int64_t FetchCurrentMoney(const std::string&) override { return 0; }
   void InitialiseBank(IDelegate*) override {}
   void Dispose() override {}
+  bool CanAfford(int64_t, const std::string&) override { return false; }
+  std::optional<std::string> GetGameRewardCurrencyID() const override { return std::nullopt; }
+  std::optional<std::vector<std::string>> GetGameCurrenciesNimba() const override { return std::nullopt; }
+  void SetStageStartingMoney(const std::string&) override {}
+  int64_t GetMoneyEarnedOnCurrentStage(const std::string&) const override { return 0; }
 };
 
 class FakeMarket : public ZQCore::Services::IMarketManager, public Recorder {

@@ -39,16 +39,6 @@ std::string Currencies(const std::vector<std::string>& codes) {
   return R"({"hits": {)" + hits + R"(}, "order": [)" + order + R"(, "missing"]})";
 }
 
-// Counts the sends of a hub event for the test's lifetime.
-struct Counter {
-  explicit Counter(ZQCore::Events::HubEvent<>& hub) : event(hub) {
-    event.Add(this, [this] { ++count; });
-  }
-  ~Counter() { event.Remove(this); }
-  ZQCore::Events::HubEvent<>& event;
-  int count = 0;
-};
-
 class BankTest : public EconomyFixture {
  protected:
   void EndProcess() override {
@@ -332,7 +322,7 @@ class MarketManagerTest : public EconomyFixture {
 
 // The journal starts first (its upload before any fetch), then the bank, then the inventory, which
 // reads the journal.
-TEST_F(MarketManagerTest, InitialiseStartsTheJournalThenTheBankThenTheInventory) {
+TEST_F(MarketManagerTest, InitialiseStartsTheJournalThenTheBankThenTheInventoryThenTheCatalogue) {
   Engine::PlayerPrefs::SetInt(MutationHistoryManager::MUTATION_INDEX, 2);
   Engine::PlayerPrefs::SetString(
       "transhist_transaction_1",
@@ -343,8 +333,8 @@ TEST_F(MarketManagerTest, InitialiseStartsTheJournalThenTheBankThenTheInventory)
 
   std::vector<std::string> endpoints;
   for (const Queued& queued : recorder.queued) endpoints.push_back(queued.request.endpoint);
-  EXPECT_EQ(endpoints,
-            (std::vector<std::string>{"partial-online-data", "bank", "currencies", "inventory-items", "inventory"}));
+  EXPECT_EQ(endpoints, (std::vector<std::string>{"partial-online-data", "bank", "currencies", "inventory-items",
+                                                 "inventory", "products"}));
   auto item = std::make_shared<ZQServer::Requests::InventoryItem>();
   item->code = "car_red";
   EXPECT_TRUE(market->GetInventoryItemManager()->GetPlayerOwnsInventoryItem(item));

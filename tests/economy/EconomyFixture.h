@@ -14,6 +14,7 @@
 
 #include "analytics/BaseSchema.h"
 #include "common/TestWorld.h"
+#include "core/events/HubEvent.h"
 #include "core/json/JsonCodec.h"
 #include "core/json/Value.h"
 #include "core/services/IAnalyticsManager.h"
@@ -68,6 +69,16 @@ class Analytics : public ZQCore::Services::IAnalyticsManager {
   void CloseOpenEventWithKey(std::type_index, int) override {}
   Open GetOpenOrJoinEvent(std::type_index, const OpenFactory&) override { return nullptr; }
   Open GetOpenOrJoinEventWithKey(std::type_index, int, const OpenFactory&) override { return nullptr; }
+};
+
+// Counts the sends of a hub event for the test's lifetime.
+struct Counter {
+  explicit Counter(ZQCore::Events::HubEvent<>& hub) : event(hub) {
+    event.Add(this, [this] { ++count; });
+  }
+  ~Counter() { event.Remove(this); }
+  ZQCore::Events::HubEvent<>& event;
+  int count = 0;
 };
 
 inline std::string Tight(const ZQCore::Json::Value& value) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "backend/BackendServer.h"
 #include "common/ScratchFolder.h"
@@ -82,7 +83,7 @@ class Process {
   int Coins() { return bank().GetCurrencyBalance("coin") + journal().GetBankMutation("coin"); }
   bool HoldsCar() {
     auto item = std::make_shared<ZQServer::Requests::InventoryItem>();
-    item->code = "car_red";
+    item->code = "03_Compact_Yellow";
     return inventory().GetPlayerOwnsInventoryItem(item);
   }
   bool Acknowledged(int index) { return journal().GetLastMutationIndexSent() == index; }
@@ -120,6 +121,11 @@ class StoreStandInTest : public SwervixTest::ScratchFolderTest {
     for (const auto& request : backend.requests()) count += request.path == "/bank" && request.status != 0;
     return count;
   }
+  size_t RequestsTo(const std::string& path) const {
+    size_t count = 0;
+    for (const auto& request : backend.requests()) count += request.path == path && request.status != 0;
+    return count;
+  }
   size_t UploadsSent() const {
     size_t count = 0;
     for (const auto& request : backend.requests()) count += request.path == "/partial-online-data";
@@ -140,7 +146,7 @@ TEST_F(StoreStandInTest, OfflineChangesCountAtOnceSurviveARestartAndReachTheBack
     Process::SetOnline(false);
     ASSERT_TRUE(process->journal().DoBankTransaction("coin", 5, "pickup"));
     ASSERT_TRUE(process->journal().DoBankTransaction("coin", 7, "pickup"));
-    ASSERT_TRUE(process->journal().DoInventoryTransaction("car_red", 1));
+    ASSERT_TRUE(process->journal().DoInventoryTransaction("03_Compact_Yellow", 1));
     EXPECT_EQ(process->Coins(), 12);
     EXPECT_TRUE(process->HoldsCar());
     ASSERT_NO_FATAL_FAILURE(process->Close());
@@ -163,11 +169,12 @@ TEST_F(StoreStandInTest, OfflineChangesCountAtOnceSurviveARestartAndReachTheBack
     EXPECT_TRUE(process->journal().GetUnsentMutations().empty());
     EXPECT_EQ(process->bank().GetCurrencyBalance("coin"), 12) << "the back end holds the coins";
     ASSERT_TRUE(process->Await([&] {
-      return process->inventory().GetInventoryObject() != nullptr && process->inventory().GetInventoryItem("car_red");
+      return process->inventory().GetInventoryObject() != nullptr &&
+             process->inventory().GetInventoryItem("03_Compact_Yellow");
     }));
     EXPECT_TRUE(process->HoldsCar());
     EXPECT_EQ(process->inventory().GetPlayerInventoryQuantityOfInventoryItem(
-                  process->inventory().GetInventoryItem("car_red")),
+                  process->inventory().GetInventoryItem("03_Compact_Yellow")),
               1);
     EXPECT_EQ(process->Coins(), 12);
     ASSERT_NO_FATAL_FAILURE(process->Close());
@@ -213,6 +220,53 @@ TEST_F(StoreStandInTest, ACreditArrivingWhileItsUploadIsHeldIsNotLost) {
   ASSERT_TRUE(process->Await([&] { return process->Acknowledged(4); }));
   EXPECT_EQ(process->bank().GetCurrencyBalance("coin"), 5 - 20 + 5 + 5 + 1);
   EXPECT_EQ(process->journal().GetBankMutation("coin"), 0);
+}
+
+TEST_F(StoreStandInTest, ANewPlayerGetsTheCatalogueAndLootboxCallsEndAsTheStandInAnswers) {
+  auto process = Start(true);
+  ASSERT_NO_FATAL_FAILURE(process->CreatePlayer());
+  process->StartMarket();
+  MarketManager& market = *process->market;
+  ASSERT_TRUE(process->Await([&] { return RequestsTo("/products") >= 1 && market.GetProductWithCode("no_ads_0"); }));
+  std::vector<std::string> cars;
+  for (const auto& product : market.GetAllShopProducts("car", false)) cars.push_back(product->code);
+  EXPECT_EQ(cars,
+            (std::vector<std::string>{"09_Muscle_Red", "03_Compact_Yellow", "05_Pickup_Green", "07_Sports_Black"}));
+
+  std::optional<bool> bought;
+  market.PurchaseLootbox("03_Compact_Yellow", [&](const std::string&, bool ok) { bought = ok; });
+  ASSERT_TRUE(process->Await([&] { return bought.has_value(); }));
+  EXPECT_TRUE(*bought);
+  auto car = std::make_shared<ZQServer::Requests::InventoryItem>();
+  car->code = "03_Compact_Yellow";
+  EXPECT_EQ(market.GetPlayerInventoryQuantityOfInventoryItem(car), 1);
+
+  std::optional<bool> consumed;
+  std::vector<ZQMarket::InventoryTransaction> rows;
+  market.ConsumeLootboxes(
+      {"03_Compact_Yellow", "09_Muscle_Red"}, true,
+      [&](const std::vector<std::string>&, bool ok, const std::vector<ZQMarket::InventoryTransaction>& r) {
+        consumed = ok;
+        rows = r;
+      });
+  ASSERT_TRUE(process->Await([&] { return consumed.has_value(); }));
+  EXPECT_TRUE(*consumed);
+  EXPECT_EQ(rows, (std::vector<ZQMarket::InventoryTransaction>{{"03_Compact_Yellow", 1, 0}}))
+      << "the car not held changes nothing";
+  EXPECT_EQ(market.GetPlayerInventoryQuantityOfInventoryItem(car), 0);
+
+  std::optional<bool> unknown;
+  market.PurchaseLootbox("unknown_box", [&](const std::string&, bool ok) { unknown = ok; });
+  ASSERT_TRUE(process->Await([&] { return unknown.has_value(); }));
+  EXPECT_FALSE(*unknown);
+  ASSERT_NO_FATAL_FAILURE(process->Close());
+  process.reset();
+
+  auto offline = Start(false);
+  offline->StartMarket();
+  ASSERT_TRUE(offline->Await([&] { return offline->market->GetProductWithCode("no_ads_0") != nullptr; }))
+      << "the catalogue reads as before";
+  EXPECT_EQ(offline->market->GetAllShopProducts("car", false).size(), 4u);
 }
 
 }  // namespace

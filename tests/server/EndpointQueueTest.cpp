@@ -133,8 +133,9 @@ TEST_F(EndpointQueueTest, CachedCurrenciesAreHeardFirstThenTheFreshOnesByPositio
   CurrencyCodes delegate;
   BankServer bank(&delegate);
   bank.GetCurrencies();
-  ASSERT_TRUE(RunUntil([&] { return !delegate.heard.empty(); }));
-  EXPECT_EQ(delegate.heard, std::vector<std::string>({"coins,-,-"}));
+  // Before any reply, the object cache answers with the currency the game ships.
+  ASSERT_TRUE(RunUntil([&] { return delegate.heard.size() == 2; }));
+  EXPECT_EQ(delegate.heard, std::vector<std::string>({"coin", "coins,-,-"}));
 
   http->ScriptOnce("*currencies*",
                    Ok(R"({"hits": {"c2": {"object_type": "currency", "object_id": "c2", "code": "gems"}},

@@ -292,7 +292,7 @@ TEST_F(StandIn, KeepsEachPlayersBankAndInventoryAndServesTheCatalogues) {
   EXPECT_EQ(currencies.inner["resources"]["hits"]["currency-coin"]["code"], "coin");
   const Reply items = Send(Signed(Method::Get, "inventory-items", player));
   EXPECT_GE(items.inner["resources"]["order"].size(), 2u);
-  EXPECT_TRUE(items.inner["resources"]["helper_objects"].contains("rarity-rare"));
+  EXPECT_TRUE(items.inner["resources"]["helper_objects"].contains("rarity-Theme_Diamond_Blue"));
 }
 
 TEST_F(StandIn, AppliesAJournalBatchOnceInAscendingOrder) {
@@ -325,6 +325,41 @@ TEST_F(StandIn, AppliesAJournalBatchOnceInAscendingOrder) {
   EXPECT_FALSE(reply.inner["resources"]["helper_objects"].contains("inventory-" + player.id));
   const Reply bank = Send(Signed(Method::Get, "bank", player));
   EXPECT_EQ(bank.inner["resources"]["hits"]["bank-" + player.id]["balances"]["coin"], 10);
+}
+
+TEST_F(StandIn, SellsCatalogueProductsAndConsumesOnlyWhatIsHeld) {
+  const Player player = CreatePlayer();
+  const Reply products = Send(Signed(Method::Get, "products", player));
+  ASSERT_EQ(products.response.status, 200);
+  EXPECT_EQ(products.inner["resources"]["hits"]["product-no_ads_0"]["priceCountry"], "2000");
+
+  const Reply unknown = Send(Signed(Method::Post, "products/nothing/purchase", player));
+  EXPECT_EQ(unknown.response.status, 404);
+  EXPECT_EQ(unknown.inner["status"]["code"], 404) << "the failure envelope";
+
+  const std::string inventoryId = "inventory-" + player.id;
+  const Reply bought = Send(Signed(Method::Post, "products/03_Compact_Yellow/purchase", player));
+  ASSERT_EQ(bought.response.status, 200) << bought.response.body;
+  EXPECT_EQ(bought.inner["resources"]["hits"][inventoryId]["balances"], (Json{{"03_Compact_Yellow", 1}}));
+  EXPECT_EQ(bought.inner["resources"]["helper_objects"][inventoryId]["balances"], (Json{{"03_Compact_Yellow", 1}}));
+
+  const Json consume{{"is_reward_type", false},
+                     {"operations", Json::array({Json{{"item_code", "03_Compact_Yellow"}, {"consume", 1}},
+                                                 Json{{"item_code", "09_Muscle_Red"}, {"consume", 1}}})}};
+  const Reply consumed = Send(Signed(Method::Post, "inventory/consume", player, consume));
+  ASSERT_EQ(consumed.response.status, 200) << consumed.response.body;
+  const Json& resources = consumed.inner["resources"];
+  EXPECT_EQ(resources["hits"][inventoryId]["balances"], (Json{{"03_Compact_Yellow", 0}}));
+  EXPECT_TRUE(resources["helper_objects"].contains("bank-" + player.id));
+  Json operations;
+  for (const auto& [id, helper] : resources["helper_objects"].items())
+    if (helper["object_type"] == "consume_response_operation") operations = helper["operations"];
+  ASSERT_EQ(operations.size(), 2u);
+  EXPECT_EQ(operations[0]["consumption_successful"], true);
+  EXPECT_EQ(operations[0]["transactions"],
+            Json::array({Json{{"resource_code", "03_Compact_Yellow"}, {"original_quantity", 1}, {"new_quantity", 0}}}));
+  EXPECT_EQ(operations[1]["consumption_successful"], false);
+  EXPECT_EQ(operations[1]["transactions"], Json::array());
 }
 
 TEST_F(StandIn, RefusesAJournalBatchWithABadEntryAndAppliesNothingOfIt) {

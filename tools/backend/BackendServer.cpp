@@ -292,6 +292,8 @@ struct Server::Impl {
   size_t stalled = 0;
   std::vector<Override> overrides;
   std::map<std::string, Player> players;
+  // Each consumption answers a record of its own, so a cache never keeps an earlier one's results.
+  int64_t consumptions = 0;
   std::vector<ReceivedRequest> received;
 
   int64_t Now() const {
@@ -409,6 +411,10 @@ struct Server::Impl {
       return EconomyDocument(playerId, &Player::inventory);
     if (segments.size() == 1 && req.method == "POST" && segments[0] == "partial-online-data")
       return ApplyMutations(playerId, args);
+    if (segments.size() == 3 && req.method == "POST" && segments[0] == "products" && segments[2] == "purchase")
+      return PurchaseProduct(playerId, segments[1]);
+    if (segments.size() == 2 && req.method == "POST" && segments[0] == "inventory" && segments[1] == "consume")
+      return ConsumeItems(playerId, args);
     return Fixture(req.method, req.path, segments);
   }
 
@@ -555,6 +561,86 @@ struct Server::Impl {
         if (returned) resources["helper_objects"][(*returned)["object_id"].get<std::string>()] = *returned;
       }
     }
+    return Envelope(200, "OK", std::move(resources));
+  }
+
+  // The catalogue fixture's product with that code; none when the fixture or the product is missing.
+  std::optional<Json> FixtureProduct(const std::string& code) const {
+    const std::optional<std::string> text = ReadFile(std::filesystem::path(fixtures) / "products.json");
+    if (!text) return std::nullopt;
+    const Json catalogue = Json::parse(*text, nullptr, false);
+    if (catalogue.is_discarded() || !catalogue.contains("hits") || !catalogue["hits"].is_object()) return std::nullopt;
+    for (const auto& [id, product] : catalogue["hits"].items())
+      if (product.is_object() && Text(product, "code") == code) return product;
+    return std::nullopt;
+  }
+
+  // The product's item side effects are added to the inventory; its costs are not judged.
+  Reply PurchaseProduct(const std::string& playerId, const std::string& code) {
+    const std::optional<Json> product = FixtureProduct(code);
+    if (!product) return Failure(404, "no such product");
+    Json resources = EmptyResources();
+    std::lock_guard lock(mutex);
+    auto it = players.find(playerId);
+    if (it == players.end()) return Failure(404, "no such player");
+    Json& inventory = Document(it->second, &Player::inventory, playerId);
+    bool changed = false;
+    if (auto effects = product->find("side_effects"); effects != product->end() && effects->is_array()) {
+      for (const Json& effect : *effects) {
+        if (!effect.is_object() || Text(effect, "related_object_type") != "inventory_item") continue;
+        const std::string item = Text(effect, "related_code");
+        const int64_t quantity = effect.value("quantity", int64_t{0});
+        if (item.empty() || quantity == 0) continue;
+        inventory["balances"][item] = inventory["balances"].value(item, int64_t{0}) + quantity;
+        changed = true;
+      }
+    }
+    if (changed) Touch(inventory);
+    const std::string id = inventory["object_id"].get<std::string>();
+    resources["hits"][id] = inventory;
+    resources["order"].push_back(id);
+    resources["helper_objects"][id] = inventory;
+    return Envelope(200, "OK", std::move(resources));
+  }
+
+  // Each listed code held is lowered by 1; a code not held gets an unsuccessful operation.
+  Reply ConsumeItems(const std::string& playerId, const Json& args) {
+    auto operations = args.find("operations");
+    if (operations == args.end() || !operations->is_array()) return Failure(400, "operations is missing");
+    Json resources = EmptyResources();
+    std::lock_guard lock(mutex);
+    auto it = players.find(playerId);
+    if (it == players.end()) return Failure(404, "no such player");
+    Json& inventory = Document(it->second, &Player::inventory, playerId);
+    Json& bank = Document(it->second, &Player::bank, playerId);
+    Json results = Json::array();
+    bool changed = false;
+    for (const Json& operation : *operations) {
+      const std::string code = operation.is_object() ? Text(operation, "item_code") : std::string();
+      Json& balances = inventory["balances"];
+      const int64_t held = code.empty() ? 0 : balances.value(code, int64_t{0});
+      Json result{
+          {"item_code", code}, {"consume", 1}, {"consumption_successful", held > 0}, {"transactions", Json::array()}};
+      if (held > 0) {
+        balances[code] = held - 1;
+        result["transactions"].push_back(
+            Json{{"resource_code", code}, {"original_quantity", held}, {"new_quantity", held - 1}});
+        changed = true;
+      }
+      results.push_back(std::move(result));
+    }
+    if (changed) Touch(inventory);
+    const int64_t now = Now();
+    const std::string id = inventory["object_id"].get<std::string>();
+    resources["hits"][id] = inventory;
+    resources["order"].push_back(id);
+    resources["helper_objects"][id] = inventory;
+    resources["helper_objects"][bank["object_id"].get<std::string>()] = bank;
+    const std::string operationsId = "consumption-" + playerId + "-" + std::to_string(++consumptions);
+    resources["helper_objects"][operationsId] =
+        Json{{"object_id", operationsId}, {"object_type", "consume_response_operation"},
+             {"created_on", now},         {"updated_on", now},
+             {"deleted_on", 0},           {"operations", std::move(results)}};
     return Envelope(200, "OK", std::move(resources));
   }
 

@@ -101,17 +101,25 @@ void BucketBase::DeleteKeyAndSubkeys(std::string_view key) {
 }
 
 void BucketBase::TransferKeyAndSubkeys(std::string_view oldKey, std::string_view newKey, BucketBase& transferBucket) {
+  // A new key that extends the old one ("money" -> "money_core") names entries that are already
+  // moved: taking them again would rename them once more and then delete them.
+  const bool extends = newKey.size() > oldKey.size() && newKey.starts_with(oldKey);
   // Gathered first: the target may be this very table.
   std::vector<Table::Entry> moved;
+  std::vector<std::string> doomed;
   for (const auto& [name, value] : m_data) {
+    if (extends && name.starts_with(newKey)) continue;
     if (name == oldKey) {
       moved.emplace_back(std::string(newKey), value);
     } else if (name.starts_with(oldKey)) {
       moved.emplace_back(Replace(name, oldKey, newKey), value);
+    } else {
+      continue;
     }
+    doomed.push_back(name);
   }
+  for (const std::string& name : doomed) DeleteKey(name);
   for (Table::Entry& entry : moved) transferBucket.SetValue(std::move(entry.first), std::move(entry.second));
-  DeleteKeyAndSubkeys(oldKey);
 }
 
 void BucketBase::DeleteAll() {

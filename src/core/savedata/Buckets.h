@@ -56,6 +56,8 @@ class BucketGameCore final : public FixedKeysBucket<BucketGameCore> {
   static constexpr const char* CURRENT_LEVEL_AD_WATCHED_DURATION = "current_level_ad_watched_duration";
   static constexpr const char* LAST_STAGE_COMPLETED = "last_stage_completed";
   static constexpr const char* SIMPLE_BANK_MONEY_CORE = "simple_bank_money_core";
+  // An older build's balances, moved to SIMPLE_BANK_MONEY_CORE at start.
+  static constexpr const char* SIMPLE_BANK_MONEY = "simple_bank_money";
   static constexpr const char* LAST_ACTIVE_PROGRESS_MANAGER_LEVEL_INDEX = "last_active_progress_manager_level_index";
   static constexpr const char* LAST_ACTIVE_PROGRESS_MANAGER_STAGE_INDEX = "last_active_progress_manager_stage_index";
   static constexpr const char* LEVEL_ATTEMPT_COUNT = "LEVEL_ATTEMPT_COUNT";
@@ -73,6 +75,7 @@ class BucketGameCore final : public FixedKeysBucket<BucketGameCore> {
                                    CURRENT_LEVEL_AD_WATCHED_DURATION,
                                    LAST_STAGE_COMPLETED,
                                    SIMPLE_BANK_MONEY_CORE,
+                                   SIMPLE_BANK_MONEY,
                                    LAST_ACTIVE_PROGRESS_MANAGER_LEVEL_INDEX,
                                    LAST_ACTIVE_PROGRESS_MANAGER_STAGE_INDEX,
                                    LEVEL_ATTEMPT_COUNT,

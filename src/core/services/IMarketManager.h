@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "economy/InventoryTransaction.h"
 #include "economy/PurchaseResult.h"
 
 namespace ZQServer::Requests {
 class Currency;
 class InventoryGroup;
 class InventoryItem;
-class InventoryTransaction;
 class ItemRarity;
 class Product;
 }  // namespace ZQServer::Requests
@@ -25,7 +25,7 @@ class IMarketManager {
   using InventoryItem = std::shared_ptr<ZQServer::Requests::InventoryItem>;
   using InventoryGroup = std::shared_ptr<ZQServer::Requests::InventoryGroup>;
   using ItemRarity = std::shared_ptr<ZQServer::Requests::ItemRarity>;
-  using InventoryTransaction = std::shared_ptr<ZQServer::Requests::InventoryTransaction>;
+  using InventoryTransaction = ZQMarket::InventoryTransaction;
 
   using PurchaseCallback = std::function<void(Product product, ZQMarket::PurchaseResult result)>;
   using LootboxPurchaseCallback = std::function<void(const std::string& code, bool success)>;
