@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "ads/AdsInterface.h"
+#include "analytics/GDPRData.h"
 #include "analytics/GDPRInterface.h"
+#include "analytics/PopUpGDPR.h"
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
 #include "app/DeviceFacts.h"
@@ -313,6 +315,8 @@ void BuildBootScene() {
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   AuthorAudioAssets(audio);
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();
+  gdpr->m_gdprData = ZQGDPR::GDPRData::Load();
+  gdpr->m_prefabGDPR = ZQGDPR::PopUpGDPR::DEFAULT_TEMPLATE;
   auto* gameSettings = object->AddComponent<ZQGameSettings::Interface::GameSettingsInterface>();
   gameSettings->m_gameSettingsScriptable =
       std::make_shared<ZQGameSettings::Interface::GameSettingsScriptable>(DEFAULT_SETTINGS_ASSET);

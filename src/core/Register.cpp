@@ -1,5 +1,6 @@
 #include "core/Register.h"
 
+#include "analytics/PopUpGDPR.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/UIAnimator.h"
 #include "core/utils/ActionsDispatcher.h"
@@ -14,6 +15,7 @@ void Register() {
   Engine::NamedOperations::Register<ZQCore::UIAnimator>("AnimationFinished", &ZQCore::UIAnimator::AnimationFinished);
   ZQCore::DefaultTemplates::Register();
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();
+  ZQGDPR::PopUpGDPR::RegisterTemplates();
 }
 
 }  // namespace Swervix
