@@ -108,7 +108,7 @@ void AppsFlyerEventsManager::DoOnApplicationPause(bool pause) {
   if (pause && !ZQCore::AdsAccess::IsAdShowing()) m_gameplayTime = 0;
 }
 
-void AppsFlyerEventsManager::OnLevelCompleted() { SendLevelAchievedEvent(Umbrella::GameCore().GetCurrentLevel() - 1, std::nullopt); }
+void AppsFlyerEventsManager::OnLevelCompleted() { SendLevelAchievedEvent(Umbrella::GameCore().ProgressManager().GetCurrentLevel() - 1, std::nullopt); }
 
 void AppsFlyerEventsManager::SendAdEvent(const char* eventName, const char* adType) {
   SendAppsFlyerEvent(eventName, Parameters{{APPSFLYER_AD_TYPE_PARAM, adType}, {"af_currency", "USD"}}, 0);

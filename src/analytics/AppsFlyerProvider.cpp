@@ -65,8 +65,8 @@ AppsFlyerProvider::~AppsFlyerProvider() {
   AppsFlyerEventsListener::OnAppOpenAttributionSuccessEvent.Remove(this);
   AppsFlyerEventsListener::OnAppOpenAttributionFailEvent.Remove(this);
   ZQGDPR::GDPREvents::GDPRCanTrackEvent.Remove(this);
-  ZQServer::Requests::ServerEvents::NewPlayer.Remove(this);
-  ZQServer::Requests::ServerEvents::GotPlayer.Remove(this);
+  ZQServer::Events::ServerEvents::NewPlayer.Remove(this);
+  ZQServer::Events::ServerEvents::GotPlayer.Remove(this);
 }
 
 void AppsFlyerProvider::Initialise() {
@@ -99,8 +99,8 @@ void AppsFlyerProvider::Initialise() {
   SetCustomerUserID();
   CheckGDPRState(false);
   ZQGDPR::GDPREvents::GDPRCanTrackEvent.Add(this, [this](bool canTrack) { CheckGDPRState(canTrack); });
-  ZQServer::Requests::ServerEvents::NewPlayer.Add(this, [this](const auto&) { SetCustomerUserID(); });
-  ZQServer::Requests::ServerEvents::GotPlayer.Add(this, [this](const auto&) { SetCustomerUserID(); });
+  ZQServer::Events::ServerEvents::NewPlayer.Add(this, [this](const auto&) { SetCustomerUserID(); });
+  ZQServer::Events::ServerEvents::GotPlayer.Add(this, [this](const auto&) { SetCustomerUserID(); });
 }
 
 bool AppsFlyerProvider::ShouldInitialise() {

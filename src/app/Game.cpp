@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "ads/AdsInterface.h"
+#include "analytics/AppsFlyerProvider.h"
 #include "analytics/GDPRData.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/PopUpGDPR.h"
@@ -140,6 +142,8 @@ using ZQGameCore::LoadGame::ZQLoadGameSettings;
 
 // The game's client A/B tests.
 constexpr const char* CLIENT_AB_TESTS = "Configs/ClientABTests";
+// Where the attribution SDK's account key comes from.
+constexpr const char* ATTRIBUTION_KEY_VARIABLE = "SWERVIX_ATTRIBUTION_KEY";
 // The default settings document shipped with the game.
 constexpr const char* DEFAULT_SETTINGS_ASSET = "Configs/GameSettings";
 
@@ -476,6 +480,8 @@ int RunGame(const Options& options, const RunContext& context) {
     Engine::RandomGenerator::SetSeedSource(
         options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));
     InstallSimulatedPlugins(SimulatedLocale::FromEnvironment());
+    // The attribution account key is configuration; it never reaches a log.
+    if (const char* key = std::getenv(ATTRIBUTION_KEY_VARIABLE)) ZQAttribution::Attribution::AppsFlyerProvider::SetDevKey(key);
     Engine::Identifiers::SeedFromSystem();
     FillDeviceFactsFromMachine();
     if (options.analyticsLog) SetAnalyticsLog(context.out);

@@ -153,7 +153,11 @@ Parameters SimulatedAttributionSdk::CallbackStringToDictionary(const std::string
 
 void SimulatedAttributionSdk::Update() {
   if (reportCountdown_ < 0) return;
-  if (reportCountdown_-- > 0) return;
+  if (reportCountdown_ > 1) {
+    --reportCountdown_;
+    return;
+  }
+  reportCountdown_ = -1;
   FireRequestResponse();
 }
 

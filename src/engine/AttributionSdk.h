@@ -93,8 +93,8 @@ class SimulatedAttributionSdk final : public IAttributionSdk {
   const std::vector<MediationNetwork>& MediationNetworks() const override { return networks_; }
   void Update() override;
 
-  // Scripting: report the start by itself this many frames after StartSDK (negative: never; tests
-  // then fire it).
+  // Scripting: report the start by itself at the frame boundary this many frames after StartSDK
+  // (0 and 1: the next one; negative: never, tests then fire it).
   void SetReportStartAfterFrames(int frames) { reportStartAfter_ = frames; }
   void SetDeviceId(std::string id) { deviceId_ = std::move(id); }
   // The SDK's callbacks, delivered at once.
