@@ -192,8 +192,10 @@ void GDPRManager::Reconcile(const std::string& consentId, bool agreed, int64_t t
     bool serverAgreed = element->status == CONSENTED;
     if (element->status == ADMIN_REVOKED) {
       ZQCore::CoreAccess& core = Umbrella::Core();
-      core.SetBool(BucketGDPR::AGREED, false, consentId);
-      core.SetLong(BucketGDPR::TIME_AGREED, 0, consentId);
+      // Removed rather than stored as false and 0, which read the same but would count as answered
+      // and keep the popup from asking again.
+      core.DeleteKey(BucketGDPR::AGREED, consentId);
+      core.DeleteKey(BucketGDPR::TIME_AGREED, consentId);
       core.SaveBucketData();
       agreed = false;
       serverAgreed = false;
