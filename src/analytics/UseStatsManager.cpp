@@ -11,6 +11,27 @@ using SaveData::BucketUseStats;
 void UseStatsManager::Initialise(SaveData::SaveDataManager* saveDataManager) {
   m_saveDataManager = saveDataManager;
   if (m_saveDataManager) m_saveDataManager->SetInt(BucketUseStats::BOOT_COUNT, GetNumberOfBoots() + 1);
+  m_bandwidthTest = std::make_unique<LowEndDeviceTests::BandwidthTest>();
+  m_framerateTest = std::make_unique<LowEndDeviceTests::FramerateTest>();
+  m_memoryInfoTest = std::make_unique<LowEndDeviceTests::MemoryInfoTest>();
+}
+
+void UseStatsManager::DoOnApplicationPause(bool paused) {
+  if (m_bandwidthTest) m_bandwidthTest->DoOnApplicationPause(paused);
+  if (paused && m_memoryInfoTest) m_memoryInfoTest->PerformMemoryInfoTests();
+}
+
+float UseStatsManager::GetDownloadSpeed() const {
+  return m_bandwidthTest ? m_bandwidthTest->GetBandWidthTestDownloadSpeed() : 0;
+}
+float UseStatsManager::GetAverageFPSPerStage() const {
+  return m_framerateTest ? m_framerateTest->GetAverageFPS() : 0;
+}
+int UseStatsManager::GetAvailableDiskSpaceInMB() const {
+  return m_memoryInfoTest ? m_memoryInfoTest->GetAvailableDiskSpaceInMB() : 0;
+}
+int UseStatsManager::GetAvailableRAMSpaceInMB() const {
+  return m_memoryInfoTest ? m_memoryInfoTest->GetAvailableRAMSpaceInMB() : 0;
 }
 
 void UseStatsManager::RecordANewPlay() {

@@ -1,7 +1,12 @@
 #pragma once
-// Use statistics kept in save data. Boots are counted when it starts; sessions are not counted and
-// the low-end device tests are not run yet: the durations and test results read 0, and the level is
-// unknown.
+// Use statistics kept in save data. Boots are counted when it starts, and the three low-end device
+// tests are made then and handed the pauses; sessions are not counted yet: the durations read 0, and
+// the level is unknown.
+#include <memory>
+
+#include "core/lowend/BandwidthTest.h"
+#include "core/lowend/FramerateTest.h"
+#include "core/lowend/MemoryInfoTest.h"
 #include "core/services/IUseStatsManager.h"
 
 namespace ZQCore::Stats {
@@ -9,7 +14,8 @@ namespace ZQCore::Stats {
 class UseStatsManager : public Services::IUseStatsManager {
  public:
   void Initialise(SaveData::SaveDataManager* saveDataManager) override;
-  void DoOnApplicationPause(bool /*paused*/) override {}
+  // The bandwidth test first, then (on pause) the memory test.
+  void DoOnApplicationPause(bool paused) override;
   void DoOnApplicationPauseCompleted(bool /*pause*/) override {}
 
   // Counts a play and raises the new-play event.
@@ -19,10 +25,10 @@ class UseStatsManager : public Services::IUseStatsManager {
   int GetNumberOfSessions() const override;
   int64_t GetSessionGameplayDuration() const override { return 0; }
   int64_t GetSessionAdWatchedDuration() const override { return 0; }
-  float GetDownloadSpeed() const override { return 0; }
-  float GetAverageFPSPerStage() const override { return 0; }
-  int GetAvailableDiskSpaceInMB() const override { return 0; }
-  int GetAvailableRAMSpaceInMB() const override { return 0; }
+  float GetDownloadSpeed() const override;
+  float GetAverageFPSPerStage() const override;
+  int GetAvailableDiskSpaceInMB() const override;
+  int GetAvailableRAMSpaceInMB() const override;
   std::string LevelClientId() const override { return "NONE"; }
   int LevelAttemptCount() const override { return -1; }
 
@@ -30,6 +36,9 @@ class UseStatsManager : public Services::IUseStatsManager {
   int Read(const char* key) const;
 
   SaveData::SaveDataManager* m_saveDataManager = nullptr;
+  std::unique_ptr<LowEndDeviceTests::BandwidthTest> m_bandwidthTest;
+  std::unique_ptr<LowEndDeviceTests::FramerateTest> m_framerateTest;
+  std::unique_ptr<LowEndDeviceTests::MemoryInfoTest> m_memoryInfoTest;
 };
 
 }  // namespace ZQCore::Stats

@@ -37,6 +37,7 @@
 #include "core/audio/AudioSoundList.h"
 #include "engine/Audio.h"
 #include "core/events/CoreEvents.h"
+#include "core/huq/ZQHuqNativeWrapper.h"
 #include "core/interface/CoreInputInterface.h"
 #include "core/interface/CoreUIInterface.h"
 #include "core/interface/SaveDataInterface.h"
@@ -484,6 +485,10 @@ int RunGame(const Options& options, const RunContext& context) {
     if (const char* key = std::getenv(ATTRIBUTION_KEY_VARIABLE)) ZQAttribution::Attribution::AppsFlyerProvider::SetDevKey(key);
     Engine::Identifiers::SeedFromSystem();
     FillDeviceFactsFromMachine();
+    // The location-data SDK's key is configuration, never part of the source.
+    if (const char* huqKey = std::getenv("SWERVIX_HUQ_API_KEY")) {
+      ZQCore::Native::Huq::ZQHuqAndroidNative::SetApiKey(huqKey);
+    }
     if (options.analyticsLog) SetAnalyticsLog(context.out);
     Say(context, std::string("data folder ") + Engine::Application::persistentDataPath());
     Say(context, options.online ? "online" : "offline: nothing is sent off this machine");

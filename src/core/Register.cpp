@@ -2,6 +2,7 @@
 
 #include "analytics/PopUpGDPR.h"
 #include "core/ui/DefaultTemplates.h"
+#include "core/ui/PopUpSettings.h"
 #include "core/ui/UIAnimator.h"
 #include "core/utils/ActionsDispatcher.h"
 #include "engine/FrameHooks.h"
@@ -14,6 +15,7 @@ void Register() {
   Engine::LoadHooks::Add(&ZQCore::Utils::ActionsDispatcher::Initialize);
   Engine::NamedOperations::Register<ZQCore::UIAnimator>("AnimationFinished", &ZQCore::UIAnimator::AnimationFinished);
   ZQCore::DefaultTemplates::Register();
+  ZQUserInterface::PopUpSettings::RegisterTemplate();
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();
   ZQGDPR::PopUpGDPR::RegisterTemplates();
 }

@@ -27,6 +27,7 @@ struct State {
   std::deque<Call> calls;
   int lastObjectId = 0;
   int activityId = 0;
+  int playerViewId = 0;
   std::vector<std::function<void()>> uiTasks;
   std::map<std::string, std::string, std::less<>> sharedPreferences;
 };
@@ -43,6 +44,7 @@ void RegisterReset() {
     std::erase_if(state.fakes, [](const FakeEntry& entry) { return entry.scoped; });
     state.calls.clear();
     state.activityId = 0;
+    state.playerViewId = 0;
     state.uiTasks.clear();
     state.sharedPreferences.clear();
     // Object numbers never restart, so an object kept from an earlier world is never taken for a new one.
@@ -135,6 +137,18 @@ void SetDefaultSharedPreference(std::string key, std::string value) {
   RegisterReset();
   std::lock_guard lock(state.mutex);
   state.sharedPreferences[std::move(key)] = std::move(value);
+}
+
+AndroidObject PlayerView() {
+  State& state = TheState();
+  RegisterReset();
+  std::lock_guard lock(state.mutex);
+  if (state.playerViewId == 0) state.playerViewId = ++state.lastObjectId;
+  return {PLAYER_VIEW_CLASS, state.playerViewId};
+}
+
+AndroidValue GetStaticField(std::string_view className, std::string_view field) {
+  return Dispatch(className, field, {}, 0);
 }
 
 AndroidValue CallStatic(std::string_view className, std::string_view method, std::vector<AndroidValue> args) {
