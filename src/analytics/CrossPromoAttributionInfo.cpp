@@ -1,7 +1,6 @@
 #include "analytics/CrossPromoAttributionInfo.h"
 
 #include <cstdio>
-#include <regex>
 
 #include "engine/Application.h"
 #include "engine/Statics.h"
@@ -14,15 +13,7 @@ std::string& Domain() {
   return *domain;
 }
 
-std::string Escaped(const std::string& text) {
-  static constexpr std::string_view SPECIAL = R"(\^$.|?*+()[]{}/-)";
-  std::string out;
-  for (char c : text) {
-    if (SPECIAL.find(c) != std::string_view::npos) out += '\\';
-    out += c;
-  }
-  return out;
-}
+bool IsRegexSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 }  // namespace
 
@@ -33,21 +24,31 @@ void CrossPromoAttributionInfo::SetLinkDomain(std::string domain) {
 
 const std::string& CrossPromoAttributionInfo::LinkDomain() { return Domain(); }
 
-std::string CrossPromoAttributionInfo::CampaignAppIdPattern() { return Escaped(Domain()) + "/([^?]*)"; }
-
+// Matched by hand as the patterns read: the domain as written, then "/" and the app id up to the
+// first "?"; each parameter from a "?" or "&" through the next "=" to the next "&", "|" or space.
 std::shared_ptr<CrossPromoAttributionInfo> CrossPromoAttributionInfo::GetInfoFromCampaignUrl(
     const std::string& campaignUrl, const std::string& campaignId) {
   if (campaignUrl.size() > MAX_LINK_LENGTH) return nullptr;
-  std::smatch appId;
-  const std::regex appIdPattern(CampaignAppIdPattern());
-  if (!std::regex_search(campaignUrl, appId, appIdPattern)) return nullptr;
+  const std::string prefix = Domain() + "/";
+  const size_t found = campaignUrl.find(prefix);
+  if (found == std::string::npos) return nullptr;
+  const size_t idStart = found + prefix.size();
   auto info = std::make_shared<CrossPromoAttributionInfo>();
-  info->AppId = appId[1].str();
+  info->AppId = campaignUrl.substr(idStart, campaignUrl.find('?', idStart) - idStart);
   info->Campaign = campaignId;
-  const std::regex paramsPattern(CAMPAIGN_PARAMS_PATTERN);
-  for (auto it = std::sregex_iterator(campaignUrl.begin(), campaignUrl.end(), paramsPattern);
-       it != std::sregex_iterator(); ++it) {
-    info->Params[(*it)[1].str()] = (*it)[2].str();
+  size_t at = 0;
+  for (;;) {
+    const size_t start = campaignUrl.find_first_of("?&", at);
+    if (start == std::string::npos) break;
+    const size_t equals = campaignUrl.find('=', start + 1);
+    if (equals == std::string::npos) break;
+    size_t end = equals + 1;
+    while (end < campaignUrl.size() && campaignUrl[end] != '&' && campaignUrl[end] != '|' &&
+           !IsRegexSpace(campaignUrl[end])) {
+      ++end;
+    }
+    info->Params[campaignUrl.substr(start + 1, equals - start - 1)] = campaignUrl.substr(equals + 1, end - equals - 1);
+    at = end;
   }
   info->SetVendorId();
   return info;

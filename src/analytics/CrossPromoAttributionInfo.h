@@ -14,6 +14,7 @@ namespace ZQAttribution::Attribution {
 class CrossPromoAttributionInfo {
  public:
   static constexpr const char* DEFAULT_LINK_DOMAIN = "links.quorvo.example";
+  // The form of a link's parameters (matched by hand).
   static constexpr const char* CAMPAIGN_PARAMS_PATTERN = R"((?:\?|&)([^=]*)=([^&|\s]*))";
   static constexpr const char* CAMPAIGN_PARAM_NAME = "af_c_id";
   static constexpr const char* PROVIDER_FILL_PARAM1 = "af_adset_id";
@@ -27,7 +28,7 @@ class CrossPromoAttributionInfo {
   static constexpr const char* COST_MODEL_CPI_VALUE = "CPI";
   static constexpr const char* IDFV_PARAM = "idfv";
   static constexpr const char* HASHED_ADID_PARAM = "md5_android_id";
-  // The regular-expression engine recurses per character, so longer links are not matched.
+  // Longer links are outside input no campaign needs; they give no info.
   static constexpr size_t MAX_LINK_LENGTH = 8 * 1024;
 
   std::string AppId;
@@ -37,8 +38,6 @@ class CrossPromoAttributionInfo {
   // The attribution provider's link domain (reset with the statics).
   static void SetLinkDomain(std::string domain);
   static const std::string& LinkDomain();
-  // The domain, escaped, then "/" and a capture of everything up to the first "?".
-  static std::string CampaignAppIdPattern();
 
   // None when the link is not on the link domain or is too long.
   static std::shared_ptr<CrossPromoAttributionInfo> GetInfoFromCampaignUrl(const std::string& campaignUrl,

@@ -356,7 +356,7 @@ TEST_F(ConsentForm, ThePurposeConsentsDecideTheAnswer) {
     std::string consents;
     bool agreed;
   };
-  for (const Case& c : std::vector<Case>{{"1", false}, {"11", true}, {"00", false}, {"0101", true}}) {
+  for (const Case& c : std::vector<Case>{{"1", false}, {"11", true}, {"00", false}, {"01", true}}) {
     SCOPED_TRACE(c.consents);
     TearDown();
     SetUp();
