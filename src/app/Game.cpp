@@ -20,8 +20,11 @@
 #include <vector>
 
 #include "ads/AdsInterface.h"
+#include "analytics/AppsFlyerProvider.h"
 #include "analytics/FirehoseProvider.h"
+#include "analytics/GDPRData.h"
 #include "analytics/GDPRInterface.h"
+#include "analytics/PopUpGDPR.h"
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
 #include "app/DeviceFacts.h"
@@ -153,6 +156,8 @@ using ZQGameCore::LoadGame::ZQLoadGameSettings;
 
 // The game's client A/B tests.
 constexpr const char* CLIENT_AB_TESTS = "Configs/ClientABTests";
+// Where the attribution SDK's account key comes from.
+constexpr const char* ATTRIBUTION_KEY_VARIABLE = "SWERVIX_ATTRIBUTION_KEY";
 // The default settings document shipped with the game.
 constexpr const char* DEFAULT_SETTINGS_ASSET = "Configs/GameSettings";
 
@@ -358,6 +363,8 @@ void BuildBootScene() {
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   AuthorAudioAssets(audio);
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();
+  gdpr->m_gdprData = ZQGDPR::GDPRData::Load();
+  gdpr->m_prefabGDPR = ZQGDPR::PopUpGDPR::DEFAULT_TEMPLATE;
   auto* gameSettings = object->AddComponent<ZQGameSettings::Interface::GameSettingsInterface>();
   gameSettings->m_gameSettingsScriptable =
       std::make_shared<ZQGameSettings::Interface::GameSettingsScriptable>(DEFAULT_SETTINGS_ASSET);
@@ -548,6 +555,8 @@ int RunGame(const Options& options, const RunContext& context) {
     Engine::RandomGenerator::SetSeedSource(
         options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));
     InstallSimulatedPlugins(SimulatedLocale::FromEnvironment());
+    // The attribution account key is configuration; it never reaches a log.
+    if (const char* key = std::getenv(ATTRIBUTION_KEY_VARIABLE)) ZQAttribution::Attribution::AppsFlyerProvider::SetDevKey(key);
     Engine::Identifiers::SeedFromSystem();
     FillDeviceFactsFromMachine();
     // The location-data SDK's key is configuration, never part of the source.

@@ -9,6 +9,8 @@
 #include "core/device/DeviceSettings.h"
 #include "core/device/DeviceSettingsManager.h"
 #include "engine/AndroidBridge.h"
+#include "engine/AttributionSdk.h"
+#include "engine/ConsentForm.h"
 #include "engine/LocalNotifications.h"
 #include "engine/PlatformMessages.h"
 
@@ -73,6 +75,13 @@ void InstallSimulatedPlugins(const SimulatedLocale& locale) {
   auto notifications = std::make_shared<Engine::LocalNotifications::SimulatedCenter>();
   notifications->SetPermissionAnswer(Engine::LocalNotifications::PermissionStatus::Allowed);
   Engine::LocalNotifications::SetCenter(std::move(notifications));
+
+  // No consent form is available on this machine; the attribution SDK reports its start one frame
+  // after it is started.
+  Engine::ConsentForm::SetSdk(std::make_shared<Engine::ConsentForm::SimulatedConsentForm>());
+  auto attribution = std::make_shared<Engine::AttributionSdk::SimulatedAttributionSdk>();
+  attribution->SetReportStartAfterFrames(1);
+  Engine::AttributionSdk::SetSdk(std::move(attribution));
 }
 
 }  // namespace Swervix::App

@@ -2,7 +2,8 @@
 // The platform plugins of the executable, simulated from what a Linux machine can tell: language and
 // country from the process locale, one keyboard of that language, the storage permission granted,
 // an advertising-id client that answers the all-zero identifier with tracking off (a Linux machine
-// has none), and a notification service that the player allows at once and that keeps in memory.
+// has none), a notification service that the player allows at once and that keeps in memory, no
+// consent form, and an attribution SDK that records what it is given.
 #include <string>
 #include <string_view>
 

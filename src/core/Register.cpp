@@ -1,5 +1,6 @@
 #include "core/Register.h"
 
+#include "analytics/PopUpGDPR.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpSettings.h"
 #include "core/ui/UIAnimator.h"
@@ -16,6 +17,7 @@ void Register() {
   ZQCore::DefaultTemplates::Register();
   ZQUserInterface::PopUpSettings::RegisterTemplate();
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();
+  ZQGDPR::PopUpGDPR::RegisterTemplates();
 }
 
 }  // namespace Swervix

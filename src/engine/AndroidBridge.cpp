@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <exception>
+#include <map>
 #include <mutex>
 
 #include "engine/Log.h"
@@ -28,6 +29,7 @@ struct State {
   int activityId = 0;
   int playerViewId = 0;
   std::vector<std::function<void()>> uiTasks;
+  std::map<std::string, std::string, std::less<>> sharedPreferences;
 };
 
 State& TheState() {
@@ -44,6 +46,7 @@ void RegisterReset() {
     state.activityId = 0;
     state.playerViewId = 0;
     state.uiTasks.clear();
+    state.sharedPreferences.clear();
     // Object numbers never restart, so an object kept from an earlier world is never taken for a new one.
   });
 }
@@ -57,6 +60,25 @@ void Store(std::string className, std::string method, bool instance, Fake fake) 
     return entry.className == className && entry.method == method && entry.instance == instance;
   });
   if (fake) state.fakes.push_back({std::move(className), std::move(method), instance, std::move(fake), scoped});
+}
+
+// What the platform itself answers without a fake: the default shared preferences.
+AndroidValue BuiltIn(std::string_view className, std::string_view method, const std::vector<AndroidValue>& args,
+                     int objectId) {
+  State& state = TheState();
+  if (objectId == 0 && className == PREFERENCE_MANAGER_CLASS && method == "getDefaultSharedPreferences") {
+    std::lock_guard lock(state.mutex);
+    return AndroidObject{SHARED_PREFERENCES_CLASS, ++state.lastObjectId};
+  }
+  if (objectId != 0 && className == SHARED_PREFERENCES_CLASS && method == "getString" && !args.empty()) {
+    const auto* key = std::get_if<std::string>(&args[0]);
+    if (!key) return {};
+    std::lock_guard lock(state.mutex);
+    auto found = state.sharedPreferences.find(*key);
+    if (found != state.sharedPreferences.end()) return found->second;
+    return args.size() > 1 ? args[1] : AndroidValue();
+  }
+  return {};
 }
 
 AndroidValue Dispatch(std::string_view className, std::string_view method, std::vector<AndroidValue> args,
@@ -76,7 +98,8 @@ AndroidValue Dispatch(std::string_view className, std::string_view method, std::
     if (state.calls.size() > MAX_RECORDED_CALLS) state.calls.pop_front();
   }
   // Outside the lock: a fake may call the bridge itself.
-  return fake ? fake(args) : AndroidValue();
+  if (fake) return fake(args);
+  return BuiltIn(className, method, args, objectId);
 }
 
 }  // namespace
@@ -107,6 +130,13 @@ AndroidObject CurrentActivity() {
   std::lock_guard lock(state.mutex);
   if (state.activityId == 0) state.activityId = ++state.lastObjectId;
   return {ACTIVITY_CLASS, state.activityId};
+}
+
+void SetDefaultSharedPreference(std::string key, std::string value) {
+  State& state = TheState();
+  RegisterReset();
+  std::lock_guard lock(state.mutex);
+  state.sharedPreferences[std::move(key)] = std::move(value);
 }
 
 AndroidObject PlayerView() {

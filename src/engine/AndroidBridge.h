@@ -48,6 +48,11 @@ struct Call {
 inline constexpr size_t MAX_RECORDED_CALLS = 4096;
 // The class of the stand-in's current activity.
 inline constexpr const char* ACTIVITY_CLASS = "android.app.Activity";
+// The activity's default shared preferences: PREFERENCE_MANAGER_CLASS's static
+// "getDefaultSharedPreferences"(context) hands out a SHARED_PREFERENCES_CLASS object whose
+// "getString"(key, default) reads the strings below. A registered fake answers instead.
+inline constexpr const char* PREFERENCE_MANAGER_CLASS = "android.preference.PreferenceManager";
+inline constexpr const char* SHARED_PREFERENCES_CLASS = "android.content.SharedPreferences";
 
 // Registers (or with an empty fake removes) the answer of one static method. Made inside a world it
 // goes with the world; made before any world it lasts.
@@ -65,6 +70,10 @@ AndroidObject CurrentActivity();
 // object for the whole run.
 inline constexpr const char* PLAYER_VIEW_CLASS = "android.view.View";
 AndroidObject PlayerView();
+
+// The strings of the default shared preferences; written by platform stand-ins (and tests), they go
+// with the world.
+void SetDefaultSharedPreference(std::string key, std::string value);
 
 // Throws AndroidException when the fake fails.
 AndroidValue CallStatic(std::string_view className, std::string_view method, std::vector<AndroidValue> args = {});

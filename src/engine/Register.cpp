@@ -1,6 +1,8 @@
 #include "engine/Register.h"
 
 #include "engine/AndroidBridge.h"
+#include "engine/AttributionSdk.h"
+#include "engine/ConsentForm.h"
 #include "engine/FrameHooks.h"
 #include "engine/LocalNotifications.h"
 
@@ -12,11 +14,17 @@ void InstallAndroidUiThread() { FrameHooks::AddMainThread(&AndroidBridge::RunUiT
 // The local-notification service delivers its callbacks on the main thread, once a frame.
 void InstallLocalNotifications() { FrameHooks::AddMainThread(&LocalNotifications::Deliver); }
 
+// The consent-form and attribution SDKs deliver their callbacks on the main thread, once a frame.
+void InstallConsentForm() { FrameHooks::AddMainThread(&ConsentForm::Deliver); }
+void InstallAttributionSdk() { FrameHooks::AddMainThread(&AttributionSdk::Deliver); }
+
 }  // namespace
 
 void Register() {
   LoadHooks::Add(&InstallAndroidUiThread);
   LoadHooks::Add(&InstallLocalNotifications);
+  LoadHooks::Add(&InstallConsentForm);
+  LoadHooks::Add(&InstallAttributionSdk);
 }
 
 }  // namespace Engine
