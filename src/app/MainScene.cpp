@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/GamePlayers.h"
+#include "gameplay/TrackTemplates.h"
 #include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Button.h"
@@ -51,12 +52,15 @@ std::shared_ptr<CarHandlingSettings> HandlingSettings() {
   return settings;
 }
 
-GameObject* BuildArena() {
+GameObject* BuildArena(const TrackTemplates::TemplatePaths& sections) {
   GameObject* root = GameObject::Create("Arena");
   root->AddComponent<Arena>();
 
   GameObject* track = Child(root, "TrackController");
   auto* trackController = track->AddComponent<TrackController>();
+  trackController->m_trackRoot = Child(track, "TrackRoot")->transform();
+  TrackTemplates::Configure(*trackController, sections);
+  trackController->m_ftueTheme = Engine::Material::Create("Surface_Tutorial");
 
   GameObject* camera = Child(root, "CameraController");
   auto* cameraController = camera->AddComponent<CameraController>();
@@ -152,7 +156,8 @@ void RegisterMainScene() {
     BuildMainScene();
     BuildMainSceneCanvas();
   });
-  Engine::Templates::Register<Arena>(ARENA_TEMPLATE, &BuildArena);
+  const TrackTemplates::TemplatePaths sections = TrackTemplates::Register();
+  Engine::Templates::Register<Arena>(ARENA_TEMPLATE, [sections] { return BuildArena(sections); });
   Engine::Templates::Register<InventoryItemThemeManager>(THEME_MANAGER_TEMPLATE, &BuildThemeManager);
   Engine::Templates::Register<Car>(DEFAULT_CAR_TEMPLATE, &BuildCar);
   Engine::Templates::Register<StartScreen>(SwervixScreenManager::GetScreenName(Screen::START_SCREEN), &BuildStartScreen);
