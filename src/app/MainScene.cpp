@@ -9,6 +9,7 @@
 #include "core/umbrella/Umbrella.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Collision.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Rendering.h"
@@ -43,6 +44,9 @@ GameObject* Child(GameObject* parent, const char* name) {
   child->transform()->SetParent(parent->transform(), false);
   return child;
 }
+
+// The handling tables' forces are tuned against this mass.
+constexpr float CAR_MASS = 100;
 
 std::shared_ptr<CarHandlingSettings> HandlingSettings() {
   auto settings = std::make_shared<CarHandlingSettings>();
@@ -110,7 +114,16 @@ GameObject* BuildThemeManager() {
 GameObject* BuildCar() {
   GameObject* root = GameObject::Create("09_Muscle_Red");
   auto* body = root->AddComponent<Engine::Rigidbody>();
+  body->SetMass(CAR_MASS);
+  body->SetDrag(0);
+  // Only the rotate and tilt nodes turn, so the drive's relative forces are world forces.
+  body->SetConstraints(Engine::RigidbodyConstraints::FreezeRotation);
   body->SetKinematic(true);
+  // The pivot is the capsule's bottom: at rest the ground ray starts on the track's face.
+  auto* capsule = root->AddComponent<Engine::CapsuleCollider>();
+  capsule->SetRadius(Car::COLLIDER_RADIUS);
+  capsule->SetHeight(Car::COLLIDER_HEIGHT);
+  capsule->SetCenter({0, Car::COLLIDER_HEIGHT * 0.5f, 0});
   GameObject* rotate = Child(root, "Rotate");
   GameObject* tilt = Child(rotate, "Tilt");
   auto* car = root->AddComponent<Car>();

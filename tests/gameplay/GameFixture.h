@@ -108,8 +108,11 @@ class GameFixture : public testing::Test {
     ZQCore::Umbrella::InitialiseCoreUmbrella(m_saveData.get(), nullptr, m_useStats.get(), nullptr, nullptr,
                                              m_coreUI.get(), nullptr, nullptr, nullptr, nullptr);
     StartAudio();
-    ZQCore::Umbrella::InitialiseHapticsUmbrella(
-        Engine::GameObject::Create("Haptics")->AddComponent<ZQHaptics::Haptics::HapticsManager>());
+    ZQCore::Umbrella::InitialiseHapticsUmbrella(MakeHaptics(Engine::GameObject::Create("Haptics")));
+  }
+  // The haptics service the umbrella forwards to; a test may record the pulses instead.
+  virtual ZQHaptics::Haptics::HapticsManager* MakeHaptics(Engine::GameObject* object) {
+    return object->AddComponent<ZQHaptics::Haptics::HapticsManager>();
   }
   void StopWorld() {
     m_audio.reset();

@@ -1,0 +1,361 @@
+// The car's drive step, probes, fall and finish checks and contacts, read as the forces waiting for
+// the next physics step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/umbrella/Umbrella.h"
+#include "engine/Collision.h"
+#include "engine/Rigidbody.h"
+#include "engine/Transform.h"
+#include "gameplay/CameraController.h"
+#include "gameplay/Car.h"
+#include "gameplay/GameFixture.h"
+
+namespace GameTest {
+namespace {
+
+using Engine::Quaternion;
+using Engine::Vector3;
+using HapticType = ZQHaptics::Haptics::HapticsManager::HapticType;
+
+class RecordingHaptics : public ZQHaptics::Haptics::HapticsManager {
+ public:
+  void Trigger(HapticType type) override { triggered.push_back(type); }
+  std::vector<HapticType> triggered;
+};
+
+void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class CarDrivingTest : public GameFixture {
+ protected:
+  ZQHaptics::Haptics::HapticsManager* MakeHaptics(Engine::GameObject* object) override {
+    m_haptics = object->AddComponent<RecordingHaptics>();
+    return m_haptics;
+  }
+
+  // A car as the template builds it, without gravity so a test's velocity stays as it set it.
+  Car* MakeCar(Vector3 position = {0, 50, 0}, float capsuleHeight = 1.2f, float capsuleCentreY = 0.6f) {
+    Engine::GameObject* root = Engine::GameObject::Create("Car");
+    root->transform()->SetPosition(position);
+    auto* body = root->AddComponent<Engine::Rigidbody>();
+    body->SetUseGravity(false);
+    auto* capsule = root->AddComponent<Engine::CapsuleCollider>();
+    capsule->SetHeight(capsuleHeight);
+    capsule->SetCenter({0, capsuleCentreY, 0});
+    Engine::GameObject* rotate = Engine::GameObject::Create("Rotate");
+    rotate->transform()->SetParent(root->transform(), false);
+    Engine::GameObject* tilt = Engine::GameObject::Create("Tilt");
+    tilt->transform()->SetParent(rotate->transform(), false);
+    auto* car = root->AddComponent<Car>();
+    car->m_rigidBody = body;
+    car->m_rotateNode = rotate->transform();
+    car->m_tiltNode = tilt->transform();
+    return car;
+  }
+  // A static floor whose top face is at height top.
+  Engine::GameObject* MakeFloor(float top) {
+    Engine::GameObject* floor = Engine::GameObject::Create("Floor");
+    floor->transform()->SetPosition({0, top - 0.5f, 0});
+    floor->AddComponent<Engine::BoxCollider>()->SetSize({200, 1, 200});
+    return floor;
+  }
+
+  RecordingHaptics* m_haptics = nullptr;
+};
+
+TEST_F(CarDrivingTest, SkidThresholdIsTheLargerOfItsShareOfTopSpeedAndEight) {
+  EXPECT_FLOAT_EQ(Car::SkidThreshold(12), 8);
+  EXPECT_FLOAT_EQ(Car::SkidThreshold(20), 11.2f);
+}
+
+TEST_F(CarDrivingTest, SidewaysSpeedGripsSkidsOrSnapsToTheAxis) {
+  constexpr float GRIP = 10;
+  constexpr float STATIC_GRIP = 100;
+  struct Case {
+    float heading;
+    float sideways;
+    float forward;
+    Vector3 force;  // along the heading's left
+    bool snapped;
+    bool skidding;
+  };
+  const Case cases[] = {
+      {0, 0.3f, 10, {}, true, false},
+      {90, 0.3f, 10, {}, true, false},
+      {45, 0.3f, 10, {0, 0, 1.3f * STATIC_GRIP}, false, false},
+      {0, -3, 10, {0, 0, -4 * STATIC_GRIP}, false, false},
+      {0, 9, 10, {0, 0, 9 * GRIP}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "heading " << c.heading << ", s " << c.sideways);
+    Car* car = MakeCar();
+    car->SetCarHandlingParameters(12, GRIP, STATIC_GRIP, 0);
+    car->m_grounded = true;
+    const Quaternion heading = Quaternion::Euler(0, c.heading, 0);
+    car->m_rotateNode->SetLocalRotation(heading);
+    car->GetRigidbody()->SetVelocity(heading * Vector3{c.sideways, 0, c.forward});
+    car->DoDriving();
+    const Vector3 left = heading * Vector3{-1, 0, 0};
+    ExpectNear(car->GetRigidbody()->pendingForce(), left * c.force.z);
+    EXPECT_EQ(car->IsSkidding(), c.skidding);
+    EXPECT_NEAR(car->SlidingAmount(), std::fabs(c.sideways), 1e-5);
+    if (c.snapped) ExpectNear(car->GetRigidbody()->velocity(), heading * Vector3{0, 0, c.forward});
+    Engine::Object::Destroy(car->gameObject());
+    world().Step(FRAME);
+  }
+}
+
+TEST_F(CarDrivingTest, DriveForceActsBelowTopSpeedAndWithTopSpeedZeroOnlyInReverse) {
+  struct Case {
+    float topSpeed;
+    float forward;
+    float drive;
+  };
+  const Case cases[] = {{12, 11, 500}, {12, 12, 0}, {12, 13, 0}, {0, -0.001f, 500}, {0, -0.00005f, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "top " << c.topSpeed << ", forward " << c.forward);
+    Car* car = MakeCar();
+    car->SetCarHandlingParameters(c.topSpeed, 10, 100, 500);
+    car->m_grounded = true;
+    car->GetRigidbody()->SetVelocity({0, 0, c.forward});
+    car->DoDriving();
+    ExpectNear(car->GetRigidbody()->pendingForce(), {0, 0, c.drive});
+    Engine::Object::Destroy(car->gameObject());
+    world().Step(FRAME);
+  }
+}
+
+TEST_F(CarDrivingTest, OffTheGroundNoForceActsAndTheSkidStops) {
+  Car* car = MakeCar();
+  car->SetCarHandlingParameters(12, 10, 100, 500);
+  car->m_grounded = true;
+  car->GetRigidbody()->SetVelocity({9, 0, 5});
+  car->DoDriving();
+  ASSERT_TRUE(car->IsSkidding());
+  car->GetRigidbody()->SetVelocity({9, 0, 5});
+  world().Step(FRAME);
+  car->m_grounded = false;
+  const Vector3 before = car->GetRigidbody()->pendingForce();
+  car->DoDriving();
+  ExpectNear(car->GetRigidbody()->pendingForce(), before);
+  EXPECT_FALSE(car->IsSkidding());
+}
+
+TEST_F(CarDrivingTest, GroundedUnderFourTenthsAndTheLandingSoundOnlyWhenLandingFast) {
+  MakeFloor(0);
+  Car* grounded = MakeCar({0, 0.39f, 0});
+  Car* high = MakeCar({5, 0.41f, 0});
+  world().Step(FRAME);
+  EXPECT_TRUE(grounded->GroundPosition());
+  EXPECT_FALSE(high->GroundPosition());
+
+  struct Case {
+    float vertical;
+    bool sound;
+  };
+  for (const Case c : {Case{-1.5f, true}, Case{-0.5f, false}}) {
+    SCOPED_TRACE(c.vertical);
+    audio().played.clear();
+    Car* car = MakeCar({10, 0.2f, 0});
+    world().Step(FRAME);
+    car->GetRigidbody()->SetVelocity({0, c.vertical, 0});
+    EXPECT_TRUE(car->GroundPosition());
+    EXPECT_EQ(audio().Find("CAR_GROUND") != nullptr, c.sound);
+    audio().played.clear();
+    car->GroundPosition();  // still grounded: no second landing
+    EXPECT_EQ(audio().Find("CAR_GROUND"), nullptr);
+    Engine::Object::Destroy(car->gameObject());
+    world().Step(FRAME);
+  }
+}
+
+TEST_F(CarDrivingTest, DontTumbleWithoutASectionKeepsTheCarsHeightAndTiltFollowsOnlySteepNormals) {
+  MakeFloor(0);
+  Car* car = MakeCar({0, 3, 0});
+  world().Step(FRAME);
+  EXPECT_EQ(car->TrackSectionIAmOn(), nullptr);
+  EXPECT_EQ(car->m_lastTrackYCoord, std::numeric_limits<float>::lowest());
+  car->m_dontTumble = true;
+  EXPECT_EQ(car->TrackSectionIAmOn(), nullptr);
+  EXPECT_FLOAT_EQ(car->m_lastTrackYCoord, 3);
+
+  const Vector3 steep = Vector3{0.6f, 0.8f, 0};
+  car->m_trackNormal = steep;
+  car->MatchCarToSurfaceSlope();
+  ExpectNear(car->m_tiltNode->localRotation() * Vector3::up(), steep);
+  car->m_trackNormal = Vector3{0.8f, 0.6f, 0};
+  car->MatchCarToSurfaceSlope();
+  ExpectNear(car->m_tiltNode->localRotation() * Vector3::up(), steep);
+}
+
+TEST_F(CarDrivingTest, HeadingOnlyWhileDrivingOrFallingAndOffTrackTheCarTumbles) {
+  Car* car = MakeCar();
+  car->ControllerSetDirection(90);
+  EXPECT_NEAR(car->Heading(), 0, 1e-3);
+  car->StartDriving();
+  car->ControllerSetDirection(90);
+  EXPECT_NEAR(car->Heading(), 90, 1e-3);
+
+  car->m_rotateNode->SetLocalRotation(Quaternion::Euler(0, 20, 0));
+  car->m_offTrack = true;
+  world().Step(0.1);
+  car->ControllerSetDirection(90);
+  const Vector3 euler = car->m_rotateNode->localRotation().eulerAngles();
+  EXPECT_NEAR(euler.y, 20 + 200 * 0.1f, 1e-2);
+  EXPECT_NEAR(euler.z, 110 * 0.1f, 1e-2);
+
+  car->m_dontTumble = true;
+  car->ControllerSetDirection(90);
+  EXPECT_NEAR(car->Heading(), 90, 1e-3);
+}
+
+TEST_F(CarDrivingTest, FallingAfterTheFinishOnlySwitchesToFallingAndHaltsTheCamera) {
+  auto* camera = Engine::GameObject::Create("Camera")->AddComponent<CameraController>();
+  Car* car = MakeCar({0, 0, 0});
+  car->m_lastTrackYCoord = 5;
+  car->SetCarState(Car::CarState::FINISHED);
+  car->CheckForFallenOff();
+  EXPECT_EQ(car->GetCarState(), Car::CarState::FALLING);
+  EXPECT_EQ(camera->GetState(), CameraController::CameraState::SLOW_TO_HALT);
+  EXPECT_TRUE(m_haptics->triggered.empty());  // no fall sequence
+
+  car->CheckForFallenOff();  // falling: nothing
+  EXPECT_TRUE(m_haptics->triggered.empty());
+
+  Car* driving = MakeCar({0, 0, 0});
+  driving->StartDriving();
+  driving->m_lastTrackYCoord = 0.5f;
+  driving->CheckForFallenOff();  // not yet a full unit below
+  EXPECT_EQ(driving->GetCarState(), Car::CarState::DRIVING);
+  driving->m_lastTrackYCoord = 5;
+  driving->CheckForFallenOff();
+  EXPECT_EQ(driving->GetCarState(), Car::CarState::FALLING);
+  driving->CheckForFallenOff();
+  EXPECT_EQ(m_haptics->triggered, std::vector<HapticType>{HapticType::LIGHT});  // the sequence, once
+}
+
+TEST_F(CarDrivingTest, RotatesTowardAnAngleTheShortWayAndSnapsWithinThreeDegrees) {
+  Car* car = MakeCar();
+  const float step = 300 * Engine::Time::fixedDeltaTime();
+  car->m_rotateNode->SetLocalRotation(Quaternion::Euler(0, 350, 0));
+  car->RotateTowardsAngle(10);
+  EXPECT_NEAR(std::fmod(car->Heading() + 360, 360.0f), std::fmod(350 + step, 360.0f), 1e-2);
+  car->m_rotateNode->SetLocalRotation(Quaternion::Euler(0, 8, 0));
+  car->RotateTowardsAngle(10);
+  EXPECT_NEAR(car->Heading(), 10, 1e-3);
+  car->m_rotateNode->SetLocalRotation(Quaternion::Euler(0, 10, 0));
+  car->RotateTowardsAngle(350);
+  EXPECT_NEAR(car->Heading(), 10 - step, 1e-2);
+}
+
+TEST_F(CarDrivingTest, DistanceIsHalfTheSumOfXAndZScaledAndHeldOffTrack) {
+  Car* car = MakeCar({30, 2, 50});
+  car->UpdateDistanceTravelled();
+  EXPECT_FLOAT_EQ(car->DistanceTravelled(), 4);
+  car->m_offTrack = true;
+  car->transform()->SetPosition({100, 2, 100});
+  car->UpdateDistanceTravelled();
+  EXPECT_FLOAT_EQ(car->DistanceTravelled(), 4);
+}
+
+TEST_F(CarDrivingTest, WakeResizesTheCapsuleKeepingItsBottom) {
+  Car* car = MakeCar({0, 0, 0}, 2, 1);
+  auto* capsule = car->GetComponent<Engine::CapsuleCollider>();
+  EXPECT_FLOAT_EQ(capsule->radius(), 0.2f);
+  EXPECT_FLOAT_EQ(capsule->height(), 1.2f);
+  EXPECT_FLOAT_EQ(capsule->center().y, 0.6f);
+}
+
+TEST_F(CarDrivingTest, ALandingFasterThanFiveGivesAMediumHaptic) {
+  struct Case {
+    float speed;
+    bool haptic;
+  };
+  for (const Case c : {Case{6, true}, Case{4, false}}) {
+    SCOPED_TRACE(c.speed);
+    m_haptics->triggered.clear();
+    Engine::GameObject* floor = MakeFloor(0);
+    Car* car = MakeCar({0, 0.05f, 0});
+    car->GetRigidbody()->SetVelocity({0, -c.speed, 0});
+    world().Frames(3);
+    const bool medium = std::count(m_haptics->triggered.begin(), m_haptics->triggered.end(), HapticType::MEDIUM) > 0;
+    EXPECT_EQ(medium, c.haptic);
+    Engine::Object::Destroy(car->gameObject());
+    Engine::Object::Destroy(floor);
+    world().Step(FRAME);
+  }
+}
+
+TEST_F(CarDrivingTest, LeavingACollisionHighUpGivesALightHaptic) {
+  struct Case {
+    float height;
+    bool haptic;
+  };
+  for (const Case c : {Case{603, true}, Case{10, false}}) {
+    SCOPED_TRACE(c.height);
+    Engine::GameObject* floor = MakeFloor(c.height);
+    Car* car = MakeCar({0, c.height + 0.01f, 0});
+    car->GetRigidbody()->SetUseGravity(true);  // resting on the floor keeps the contact
+    world().Frames(5);
+    m_haptics->triggered.clear();
+    car->GetRigidbody()->SetPosition({0, c.height + 20, 0});
+    world().Frames(2);
+    EXPECT_EQ(m_haptics->triggered == std::vector<HapticType>{HapticType::LIGHT}, c.haptic);
+    Engine::Object::Destroy(car->gameObject());
+    Engine::Object::Destroy(floor);
+    world().Step(FRAME);
+  }
+}
+
+TEST_F(CarDrivingTest, ABumpPlaysItsSoundPulsesAndPushesUpOnce) {
+  Engine::GameObject* bump = Engine::GameObject::Create("Bump");
+  auto* volume = bump->AddComponent<Engine::BoxCollider>();
+  volume->SetSize({4, 4, 4});
+  volume->SetTrigger(true);
+  bump->AddComponent<RoadBump>();
+  Car* car = MakeCar({0, 20, 0});
+  world().Step(FRAME);
+  car->GetRigidbody()->SetPosition({0, 0, 0});
+  bool pushed = false;
+  for (int frame = 0; frame < 3 && !pushed; ++frame) {
+    world().Step(FRAME);
+    pushed = car->GetRigidbody()->pendingForce().y == Car::BUMP_FORCE;
+  }
+  EXPECT_TRUE(pushed);
+  const RecordingAudio::Played* played = audio().Find("BUMP");
+  ASSERT_NE(played, nullptr);
+  EXPECT_FLOAT_EQ(played->volume, 2);
+  EXPECT_EQ(played->channel, 2);
+  EXPECT_EQ(m_haptics->triggered, std::vector<HapticType>{HapticType::LIGHT});
+  world().Step(FRAME);
+  EXPECT_EQ(car->GetRigidbody()->pendingForce().y, 0);  // staying inside pushes no more
+}
+
+TEST_F(CarDrivingTest, DontTumbleIsSetInsideItsVolumeAndClearedByARespawnOut) {
+  Engine::GameObject* box = Engine::GameObject::Create("DontTumble");
+  box->transform()->SetPosition({50, 0, 0});
+  auto* volume = box->AddComponent<Engine::BoxCollider>();
+  volume->SetSize({4, 4, 4});
+  volume->SetTrigger(true);
+  box->AddComponent<DontTumbleBox>();
+  Car* car = MakeCar({50, 0, 0});
+  world().Frames(2);
+  EXPECT_TRUE(car->m_dontTumble);
+  car->StartDriving();
+  car->RespawnToTrack();  // without a track builder the respawn point is the origin, outside the box
+  EXPECT_EQ(car->GetCarState(), Car::CarState::WAITING_FOR_START);
+  world().Frames(2);
+  ExpectNear(car->transform()->position(), {0, 0, 0});
+  EXPECT_FALSE(car->m_dontTumble);
+}
+
+}  // namespace
+}  // namespace GameTest
