@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ads/AdsInterface.h"
+#include "ads/AdsManager.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
@@ -231,7 +232,28 @@ Engine::GameObject* BuildRootCanvas() {
 // Last in the start-up order, so it wakes only once every service exists.
 class StartUpCompleteReporter final : public Engine::Component {
  protected:
-  void Awake() override { Report("start-up complete"); }
+  void Awake() override {
+    Report("start-up complete");
+    ReportAdProviders();
+  }
+
+ private:
+  // The providers each ad system resolved from the settings at start-up.
+  static void ReportAdProviders() {
+    auto* ads = Engine::Object::FindObjectOfType<ZQAds::Ads::AdsManager>();
+    if (!ads || ads->AdSystems().empty()) return;
+    std::string line = "ad providers:";
+    for (const ZQAds::Ads::AdSystemBase* system : ads->AdSystems()) {
+      std::string names;
+      if (const auto* waterfall = system->ProvidersWaterfall()) {
+        for (const auto& provider : waterfall->GetListOfProviders()) {
+          names += (names.empty() ? "" : ", ") + provider->GetProviderName();
+        }
+      }
+      line += (line.back() == ':' ? " " : "; ") + system->SystemName() + " " + (names.empty() ? "none" : names);
+    }
+    Report(line);
+  }
 };
 
 // The boot scene's authored audio: the sound list asset stays with the scene object that names it.
