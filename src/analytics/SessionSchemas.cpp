@@ -49,9 +49,9 @@ PlayerNotificationSchema::PlayerNotificationSchema(PushNotificationAcceptance ac
                                                                                           : "rejected");
 }
 
-PlayerNotificationResponseSchema::PlayerNotificationResponseSchema(const std::string& messageID) {
+PlayerNotificationResponseSchema::PlayerNotificationResponseSchema(std::optional<std::string> messageID) {
   m_eventName = EVENT_NAME;
-  SetDictValue<Kinds::AppActionContext>(messageID);
+  if (messageID) SetDictValue<Kinds::AppActionContext>(std::move(*messageID));
 }
 
 AppsFlyerStartCalledSchema::AppsFlyerStartCalledSchema() {

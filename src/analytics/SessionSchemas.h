@@ -31,10 +31,11 @@ class PlayerNotificationSchema : public ClosedSchema {
   explicit PlayerNotificationSchema(PushNotificationAcceptance acceptance);
 };
 
+// The player opened the game from a notification; without its message id the context is left out.
 class PlayerNotificationResponseSchema : public ClosedSchema {
  public:
   static constexpr const char* EVENT_NAME = "game_push_session";
-  explicit PlayerNotificationResponseSchema(const std::string& messageID);
+  explicit PlayerNotificationResponseSchema(std::optional<std::string> messageID);
 };
 
 class AppsFlyerStartCalledSchema : public ClosedSchema {

@@ -2,11 +2,14 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/device/DeviceSettings.h"
 #include "core/device/DeviceSettingsManager.h"
 #include "engine/AndroidBridge.h"
+#include "engine/LocalNotifications.h"
 #include "engine/PlatformMessages.h"
 
 namespace Swervix::App {
@@ -65,6 +68,11 @@ void InstallSimulatedPlugins(const SimulatedLocale& locale) {
                                           std::string(ZERO_ADVERTISING_ID) + "~False");
     return AndroidValue();
   });
+
+  // The player allows notifications at once; what the game posts stays in memory.
+  auto notifications = std::make_shared<Engine::LocalNotifications::SimulatedCenter>();
+  notifications->SetPermissionAnswer(Engine::LocalNotifications::PermissionStatus::Allowed);
+  Engine::LocalNotifications::SetCenter(std::move(notifications));
 }
 
 }  // namespace Swervix::App

@@ -1,8 +1,8 @@
 #pragma once
 // The platform plugins of the executable, simulated from what a Linux machine can tell: language and
 // country from the process locale, one keyboard of that language, the storage permission granted,
-// and an advertising-id client that answers the all-zero identifier with tracking off (a Linux
-// machine has none).
+// an advertising-id client that answers the all-zero identifier with tracking off (a Linux machine
+// has none), and a notification service that the player allows at once and that keeps in memory.
 #include <string>
 #include <string_view>
 

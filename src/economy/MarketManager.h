@@ -1,17 +1,26 @@
 #pragma once
-// The single entry point of the store and economy. Its catalogue, bank, inventory and journal are
-// not fetched yet, so balances read 0, look-ups answer none, ownership tests false and purchases
-// never call back.
+// The single entry point of the store and economy. It creates and initialises the journal, the bank
+// and the inventory; its answers do not read them yet, so balances read 0, look-ups answer none,
+// ownership tests false and purchases never call back.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/services/IMarketManager.h"
+#include "economy/BankManager.h"
+#include "economy/InventoryItemManager.h"
+#include "economy/MutationHistoryManager.h"
 
 namespace ZQMarket {
 
 class MarketManager : public ZQCore::Services::IMarketManager {
  public:
-  void Initialise(IDelegate* del) override { m_delegate = del; }
+  void Initialise(IDelegate* del) override;
+
+  // None before Initialise.
+  MutationHistoryManager* GetMutationHistoryManager() const { return m_mutationHistoryManager.get(); }
+  BankManager* GetBankManager() const { return m_bankManager.get(); }
+  InventoryItemManager* GetInventoryItemManager() const { return m_inventoryItemManager.get(); }
 
   int GetBalanceForCurrency(const std::string&) override { return 0; }
   bool CanAffordProduct(Product) override { return false; }
@@ -43,6 +52,10 @@ class MarketManager : public ZQCore::Services::IMarketManager {
   int GetPlayerInventoryQuantityOfInventoryItem(InventoryItem) override { return 0; }
 
  private:
+  // The journal is declared first so that it outlives the inventory, which holds it.
+  std::unique_ptr<MutationHistoryManager> m_mutationHistoryManager;
+  std::unique_ptr<BankManager> m_bankManager;
+  std::unique_ptr<InventoryItemManager> m_inventoryItemManager;
   IDelegate* m_delegate = nullptr;
 };
 

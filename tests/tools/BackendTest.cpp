@@ -266,6 +266,106 @@ TEST_F(StandIn, SignedAddressIsThePathAsSentWhileFixturesAreFoundByDecodedSegmen
   EXPECT_EQ(Send(decoded).response.status, 401);
 }
 
+Json Mutation(int index, const std::string& objectType, int amount, const std::string& code) {
+  const bool bank = objectType == "bank";
+  return Json{{"mutation_index", index},
+              {"object_type", objectType},
+              {"parameters",
+               {{"type", "transaction"}, {"amount", amount}, {"description", "none"},
+                {bank ? "currency_code" : "item_code", code}}}};
+}
+
+TEST_F(StandIn, KeepsEachPlayersBankAndInventoryAndServesTheCatalogues) {
+  server_.SetTime(SIGNED_AT);
+  const Player player = CreatePlayer();
+  const Reply bank = Send(Signed(Method::Get, "bank", player));
+  ASSERT_EQ(bank.response.status, 200) << bank.response.body;
+  const Json& bankHit = bank.inner["resources"]["hits"]["bank-" + player.id];
+  EXPECT_EQ(bankHit["object_type"], "bank");
+  EXPECT_EQ(bankHit["balances"], Json::object());
+  const Reply inventory = Send(Signed(Method::Get, "inventory", player));
+  const Json& inventoryHit = inventory.inner["resources"]["hits"]["inventory-" + player.id];
+  EXPECT_EQ(inventoryHit["object_type"], "base_inventory");
+  EXPECT_EQ(inventoryHit["player_id"], player.id);
+
+  const Reply currencies = Send(Signed(Method::Get, "currencies", player));
+  EXPECT_EQ(currencies.inner["resources"]["hits"]["currency-coin"]["code"], "coin");
+  const Reply items = Send(Signed(Method::Get, "inventory-items", player));
+  EXPECT_GE(items.inner["resources"]["order"].size(), 2u);
+  EXPECT_TRUE(items.inner["resources"]["helper_objects"].contains("rarity-rare"));
+}
+
+TEST_F(StandIn, AppliesAJournalBatchOnceInAscendingOrder) {
+  server_.SetTime(SIGNED_AT);
+  const Player player = CreatePlayer();
+  const Reply before = Send(Signed(Method::Get, "bank", player));
+  const int64_t bankUpdated = before.inner["resources"]["hits"]["bank-" + player.id]["updated_on"];
+
+  const Json batch{{"queue", Json::array({Mutation(2, "base_inventory", 1, "car_red"), Mutation(1, "bank", 5, "coin"),
+                                          Mutation(3, "bank", 7, "coin")})},
+                   {"returned_object_types", Json::array({"bank", "base_inventory"})}};
+  for (int send = 1; send <= 2; ++send) {
+    SCOPED_TRACE(send);
+    const Reply reply = Send(Signed(Method::Post, "partial-online-data", player, batch));
+    ASSERT_EQ(reply.response.status, 200) << reply.response.body;
+    const Json& resources = reply.inner["resources"];
+    ASSERT_EQ(resources["order"], Json::array({"mutation-history-" + player.id}));
+    EXPECT_EQ(resources["hits"]["mutation-history-" + player.id]["current_mutation_index"], 3);
+    const Json& bank = resources["helper_objects"]["bank-" + player.id];
+    EXPECT_EQ(bank["balances"], (Json{{"coin", 12}})) << "a batch sent twice is applied once";
+    EXPECT_EQ(resources["helper_objects"]["inventory-" + player.id]["balances"], (Json{{"car_red", 1}}));
+    // The clock stands still, yet the changed bank is later than the copy the client holds.
+    EXPECT_EQ(bank["updated_on"], bankUpdated + 1);
+  }
+  // Only the entries above the applied index count.
+  const Json more{{"queue", Json::array({Mutation(3, "bank", 100, "coin"), Mutation(4, "bank", -2, "coin")})},
+                  {"returned_object_types", Json::array({"bank"})}};
+  const Reply reply = Send(Signed(Method::Post, "partial-online-data", player, more));
+  EXPECT_EQ(reply.inner["resources"]["helper_objects"]["bank-" + player.id]["balances"]["coin"], 10);
+  EXPECT_FALSE(reply.inner["resources"]["helper_objects"].contains("inventory-" + player.id));
+  const Reply bank = Send(Signed(Method::Get, "bank", player));
+  EXPECT_EQ(bank.inner["resources"]["hits"]["bank-" + player.id]["balances"]["coin"], 10);
+}
+
+TEST_F(StandIn, RefusesAJournalBatchWithABadEntryAndAppliesNothingOfIt) {
+  const Player player = CreatePlayer();
+  struct Case {
+    const char* name;
+    std::function<void(Json&)> spoil;
+  };
+  const std::vector<Case> cases = {
+      {"index not an integer", [](Json& e) { e["mutation_index"] = "2"; }},
+      {"unknown object type", [](Json& e) { e["object_type"] = "wallet"; }},
+      {"another type", [](Json& e) { e["parameters"]["type"] = "gift"; }},
+      {"amount not an integer", [](Json& e) { e["parameters"]["amount"] = 1.5; }},
+      {"bank entry with an item code",
+       [](Json& e) {
+         e["parameters"].erase("currency_code");
+         e["parameters"]["item_code"] = "coin";
+       }},
+      {"no parameters", [](Json& e) { e.erase("parameters"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json bad = Mutation(2, "bank", 3, "coin");
+    c.spoil(bad);
+    const Json batch{{"queue", Json::array({Mutation(1, "bank", 5, "coin"), bad})}};
+    const Reply reply = Send(Signed(Method::Post, "partial-online-data", player, batch));
+    EXPECT_EQ(reply.response.status, 400) << reply.response.body;
+  }
+  const Reply missing = Send(Signed(Method::Post, "partial-online-data", player, Json::object()));
+  EXPECT_EQ(missing.response.status, 400);
+
+  // Any description, also none, is accepted.
+  Json plain = Mutation(1, "bank", 5, "coin");
+  plain["parameters"].erase("description");
+  const Reply accepted = Send(Signed(Method::Post, "partial-online-data", player, {{"queue", Json::array({plain})}}));
+  ASSERT_EQ(accepted.response.status, 200) << accepted.response.body;
+  const Reply bank = Send(Signed(Method::Get, "bank", player));
+  EXPECT_EQ(bank.inner["resources"]["hits"]["bank-" + player.id]["balances"], (Json{{"coin", 5}}))
+      << "nothing of the refused batches was applied";
+}
+
 TEST_F(StandIn, AnswersForcedStatusesAndHoldsStalledRequests) {
   const Player player = CreatePlayer();
   const Call fetch = Signed(Method::Get, "games-settings", player);

@@ -10,6 +10,7 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -268,6 +269,10 @@ struct Server::Impl {
   struct Player {
     std::string creationKey;
     Json record;
+    // The economy, created on first use: the bank, the inventory and the journal's applied index.
+    Json bank;
+    Json inventory;
+    Json history;
   };
 
   explicit Impl(std::string dir) : fixtures(std::move(dir)) {}
@@ -390,16 +395,23 @@ struct Server::Impl {
     if (req.method == "POST" && segments.size() == 1 && segments[0] == "users") return CreatePlayer(payload);
 
     Json args = Json::object();
-    if (std::optional<Reply> refused = Verify(payload, query, rawPath, args)) return *refused;
+    std::string playerId;
+    if (std::optional<Reply> refused = Verify(payload, query, rawPath, args, playerId)) return *refused;
 
     if (segments.size() == 2 && segments[0] == "users") {
       if (noBody) return FetchPlayers(segments[1], args);
       if (req.method == "PUT") return UpdatePlayer(segments[1], args);
     }
+    if (segments.size() == 1 && noBody && segments[0] == "bank") return EconomyDocument(playerId, &Player::bank);
+    if (segments.size() == 1 && noBody && segments[0] == "inventory")
+      return EconomyDocument(playerId, &Player::inventory);
+    if (segments.size() == 1 && req.method == "POST" && segments[0] == "partial-online-data")
+      return ApplyMutations(playerId, args);
     return Fixture(req.method, req.path, segments);
   }
 
-  std::optional<Reply> Verify(const Json& payload, const Query& query, const std::string& path, Json& args) const {
+  std::optional<Reply> Verify(const Json& payload, const Query& query, const std::string& path, Json& args,
+                              std::string& verifiedPlayer) const {
     std::string playerId = Text(payload, "auth_player_id");
     const std::string* fromQuery = QueryValue(query, "auth_player_id");
     if (playerId.empty() && fromQuery) playerId = *fromQuery;
@@ -423,7 +435,125 @@ struct Server::Impl {
     const std::string uri = Text(parsed, "uri");
     if (uri.empty() || PathOf(uri) != path) return Failure(401, "the signed address is not the one requested");
     if (auto it = parsed.find("args"); it != parsed.end() && it->is_object()) args = *it;
+    verifiedPlayer = playerId;
     return std::nullopt;
+  }
+
+  // ---- the economy, per player, in memory
+
+  // Caller holds the lock. The player's document, made on first use.
+  Json& Document(Player& player, Json Player::*document, const std::string& playerId) {
+    Json& value = player.*document;
+    if (!value.is_null()) return value;
+    const int64_t now = Now();
+    auto base = [&](const std::string& type, const std::string& id) {
+      return Json{{"object_id", id}, {"object_type", type}, {"created_on", now}, {"updated_on", now},
+                  {"deleted_on", 0}};
+    };
+    if (document == &Player::bank) {
+      value = base("bank", "bank-" + playerId);
+      value["balances"] = Json::object();
+    } else if (document == &Player::inventory) {
+      value = base("base_inventory", "inventory-" + playerId);
+      value["player_id"] = playerId;
+      value["balances"] = Json::object();
+    } else {
+      value = base("mutation_history_data", "mutation-history-" + playerId);
+      value["current_mutation_index"] = 0;
+    }
+    return value;
+  }
+
+  // A changed document is always later than the copy the client holds, also under a fixed time.
+  void Touch(Json& document) const {
+    const int64_t old = document.value("updated_on", int64_t{0});
+    document["updated_on"] = std::max(Now(), old + 1);
+  }
+
+  Reply EconomyDocument(const std::string& playerId, Json Player::*document) {
+    Json resources = EmptyResources();
+    {
+      std::lock_guard lock(mutex);
+      auto it = players.find(playerId);
+      if (it == players.end()) return Failure(404, "no such player");
+      const Json& record = Document(it->second, document, playerId);
+      const std::string id = record["object_id"].get<std::string>();
+      resources["hits"][id] = record;
+      resources["order"].push_back(id);
+    }
+    return Envelope(200, "OK", std::move(resources));
+  }
+
+  // Why the entry cannot be applied; none when it can.
+  static std::optional<std::string> CheckMutation(const Json& entry) {
+    if (!entry.is_object()) return "an entry is not an object";
+    auto index = entry.find("mutation_index");
+    if (index == entry.end() || !index->is_number_integer()) return "an entry has no integer mutation_index";
+    const std::string objectType = Text(entry, "object_type");
+    if (objectType != "bank" && objectType != "base_inventory")
+      return "an entry's object_type is neither bank nor base_inventory";
+    auto parameters = entry.find("parameters");
+    if (parameters == entry.end() || !parameters->is_object()) return "an entry has no parameters";
+    if (Text(*parameters, "type") != "transaction") return "an entry's type is not transaction";
+    auto amount = parameters->find("amount");
+    if (amount == parameters->end() || !amount->is_number_integer()) return "an entry has no integer amount";
+    const char* codeKey = objectType == "bank" ? "currency_code" : "item_code";
+    auto code = parameters->find(codeKey);
+    if (code == parameters->end() || !code->is_string()) return std::string("an entry has no ") + codeKey;
+    return std::nullopt;
+  }
+
+  // The whole queue is checked first: one bad entry applies nothing. Entries at or below the
+  // player's applied index were applied before, so a batch sent twice counts once.
+  Reply ApplyMutations(const std::string& playerId, const Json& args) {
+    auto queue = args.find("queue");
+    if (queue == args.end() || !queue->is_array()) return Failure(400, "queue is missing");
+    for (const Json& entry : *queue)
+      if (std::optional<std::string> bad = CheckMutation(entry)) return Failure(400, *bad);
+    std::vector<const Json*> ordered;
+    for (const Json& entry : *queue) ordered.push_back(&entry);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Json* a, const Json* b) {
+      return (*a)["mutation_index"].get<int64_t>() < (*b)["mutation_index"].get<int64_t>();
+    });
+
+    Json resources = EmptyResources();
+    std::lock_guard lock(mutex);
+    auto it = players.find(playerId);
+    if (it == players.end()) return Failure(404, "no such player");
+    Player& player = it->second;
+    Json& history = Document(player, &Player::history, playerId);
+    Json& bank = Document(player, &Player::bank, playerId);
+    Json& inventory = Document(player, &Player::inventory, playerId);
+    int64_t applied = history["current_mutation_index"].get<int64_t>();
+    bool bankChanged = false, inventoryChanged = false;
+    for (const Json* entry : ordered) {
+      const int64_t index = (*entry)["mutation_index"].get<int64_t>();
+      if (index <= applied) continue;
+      const Json& parameters = (*entry)["parameters"];
+      const bool toBank = Text(*entry, "object_type") == "bank";
+      Json& balances = (toBank ? bank : inventory)["balances"];
+      const std::string code = parameters[toBank ? "currency_code" : "item_code"].get<std::string>();
+      balances[code] = balances.value(code, int64_t{0}) + parameters["amount"].get<int64_t>();
+      (toBank ? bankChanged : inventoryChanged) = true;
+      applied = index;
+    }
+    if (applied != history["current_mutation_index"].get<int64_t>()) {
+      history["current_mutation_index"] = applied;
+      Touch(history);
+    }
+    if (bankChanged) Touch(bank);
+    if (inventoryChanged) Touch(inventory);
+
+    const std::string historyId = history["object_id"].get<std::string>();
+    resources["hits"][historyId] = history;
+    resources["order"].push_back(historyId);
+    if (auto types = args.find("returned_object_types"); types != args.end() && types->is_array()) {
+      for (const Json& type : *types) {
+        const Json* returned = type == "bank" ? &bank : type == "base_inventory" ? &inventory : nullptr;
+        if (returned) resources["helper_objects"][(*returned)["object_id"].get<std::string>()] = *returned;
+      }
+    }
+    return Envelope(200, "OK", std::move(resources));
   }
 
   Reply CreatePlayer(const Json& payload) {
@@ -454,7 +584,9 @@ struct Server::Impl {
     resources["creation_key"] = key;
     {
       std::lock_guard lock(mutex);
-      players[id] = Player{key, std::move(record)};
+      Player& player = players[id];
+      player.creationKey = key;
+      player.record = std::move(record);
     }
     return Envelope(201, "Created", std::move(resources));
   }

@@ -5,8 +5,12 @@
 // creation key; every other request must carry "auth_player_id", "request_data" and a
 // "request_data_hash" that is the Base64 HMAC-SHA256 of that text under the player's key, and the
 // signed address must be the path requested as sent, percent-encoding kept (segments are decoded
-// only to route and to find fixtures). It then answers "users/<id>" (fetch, update) and serves
-// any other path from the fixture folder: <path>.<method>.json, else <path>.json, holding the
+// only to route and to find fixtures). It then answers "users/<id>" (fetch, update), keeps each
+// player's economy in memory ("bank" and "inventory" answer the player's documents;
+// "partial-online-data" checks the whole "queue" of journalled changes, a bad entry refusing it
+// with a 400, then applies in ascending order the entries above the player's applied index, and
+// gives every changed document an "updated_on" later than before), and serves any other path from
+// the fixture folder: <path>.<method>.json, else <path>.json, holding the
 // reply's "resources". Replies use the back end's envelope: {"response": "<JSON text of {"status":
 // {"code", "message"}, "resources", "time"}>"}; a request it cannot read gets the plain error form
 // {"status": code, "message"}.

@@ -26,6 +26,8 @@ class ZQIDFAManager {
   // Nothing is shown: the callback, when given, is called at once.
   void TryShowSoftIDFAPopUp(std::function<void()> finishedCallback);
   void TryShowHardIDFAPopUp(std::function<void()> finishedCallback);
+  // Nothing on this platform: no tracking permission exists to carry over.
+  void SetExistingTrackingEnabled() {}
 };
 
 }  // namespace ZQCore::IDFA

@@ -1,8 +1,13 @@
 #pragma once
 // The platform-neutral local push notification service.
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
+namespace ZQAnalytics::Analytics {
+class ClosedSchema;
+}
 namespace ZQCore {
 class EventsQueue;
 }
@@ -15,6 +20,8 @@ class LocalPushNotification {
 
   explicit LocalPushNotification(EventsQueue* eventsQueue) : m_eventsQueue(eventsQueue) {}
   virtual ~LocalPushNotification() = default;
+  LocalPushNotification(const LocalPushNotification&) = delete;
+  LocalPushNotification& operator=(const LocalPushNotification&) = delete;
 
   virtual void Initialise() { m_notificationId = 0; }
   virtual void DoOnApplicationPause(bool /*pause*/) {}
@@ -24,10 +31,20 @@ class LocalPushNotification {
                                         const std::string& /*customData*/) {
     return -1;
   }
+  virtual void CheckNotificationReceived() {}
+  // Reports that the player opened the application from a notification with this data; empty data
+  // reports an empty id.
+  virtual void OnUserRespondedToNotification(const std::string& customData);
+  virtual void CancelAllLocalNotifications() {}
+
+  // The "id" of a JSON object; none for anything else. Never throws.
+  static std::optional<std::string> GetIDFromNotificationData(const std::string& data);
+  void SendPlayerNotificationAnalyticEvent(std::shared_ptr<ZQAnalytics::Analytics::ClosedSchema> schema);
 
  protected:
   EventsQueue* m_eventsQueue;
   int m_notificationId = 0;
+  int m_notificationCount = 0;
 };
 
 }  // namespace ZQCore::Utils

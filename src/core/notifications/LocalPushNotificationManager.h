@@ -2,14 +2,14 @@
 // Owns the one local push notification service, made with the boot events queue.
 #include <memory>
 
-#include "core/notifications/LocalPushNotification.h"
+#include "core/notifications/AndroidPushNotification.h"
 
 namespace ZQCore::Utils {
 
 class LocalPushNotificationManager {
  public:
   explicit LocalPushNotificationManager(EventsQueue* eventsQueue)
-      : m_eventsQueue(eventsQueue), m_pushSettings(std::make_unique<LocalPushNotification>(eventsQueue)) {}
+      : m_eventsQueue(eventsQueue), m_pushSettings(std::make_unique<AndroidPushNotification>(eventsQueue)) {}
 
   LocalPushNotification* Settings() const { return m_pushSettings.get(); }
 
