@@ -15,6 +15,7 @@
 #include "common/TestWorld.h"
 #include "core/UmbrellaFakes.h"
 #include "core/services/IGameSettingsManager.h"
+#include "core/umbrella/AdsAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "economy/MarketEvents.h"
 #include "engine/GameObject.h"
@@ -148,6 +149,16 @@ TEST_F(AdsManagerTest, SharedProviderIsInitialisedAndListedOnceButServesEverySys
   const auto inProject = ads->GetProvidersInProject();
   ASSERT_EQ(inProject.size(), 2u);
   EXPECT_EQ(inProject[0]->GetProviderName(), "A");
+}
+
+TEST_F(AdsManagerTest, FacadeReadsTheStatusOfEveryProviderInUse) {
+  SetLists({"A"}, {}, {"B"}, {});
+  ZQCore::Umbrella::InitialiseAdsUmbrella(Start());
+  const auto status = ZQCore::Umbrella::Ads().GetProvidersWaterfallStatus();
+  ASSERT_TRUE(status);
+  ASSERT_EQ(status->size(), 2u);
+  EXPECT_EQ(status->EntryAt(0).first, "A");
+  EXPECT_EQ(status->EntryAt(1).first, "B");
 }
 
 TEST_F(AdsManagerTest, MissingRecordOrEmptyListGivesAnEmptyWaterfallAndLaterSettingsChangeNothing) {
