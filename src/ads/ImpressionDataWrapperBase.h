@@ -23,12 +23,15 @@ class ImpressionDataWrapperBase {
     m_loadStartTime = Now();
   }
   virtual const std::optional<T>& GetImpressionData() const { return m_impressionData; }
+  // A resume counts only against a pause it follows: the first focus gain of a run, or a second
+  // resume, would otherwise shift the start by a whole epoch or by the same pause twice.
   virtual void OnApplicationPause(bool isPaused) {
     if (isPaused) {
       m_lastPauseTime = Now();
-    } else if (m_loading) {
-      m_loadStartTime += Now() - m_lastPauseTime;
+      return;
     }
+    if (m_loading && m_lastPauseTime > 0) m_loadStartTime += Now() - m_lastPauseTime;
+    m_lastPauseTime = 0;
   }
   virtual std::optional<int64_t> GetLoadDuration() const {
     if (m_loadedTime < 1) return std::nullopt;

@@ -78,6 +78,22 @@ TEST(ImpressionRecords, LoadDurationLeavesOutTimeInTheBackground) {
   EXPECT_EQ(wrapper.GetLoadDuration(), 2000);
 }
 
+TEST(ImpressionRecords, ResumeWithoutAPauseLeavesTheLoadTimeAlone) {
+  Engine::Testing::World world;
+  ISImpressionDataWrapper wrapper;
+  world.SetDeviceTime(1000000);
+  wrapper.StartLoad();
+  wrapper.OnApplicationPause(false);  // the run's first focus gain
+  world.SetDeviceTime(1001000);
+  wrapper.OnApplicationPause(true);
+  world.SetDeviceTime(1003000);
+  wrapper.OnApplicationPause(false);
+  wrapper.OnApplicationPause(false);  // counted once
+  world.SetDeviceTime(1004000);
+  wrapper.AdLoaded(SampleInfo());
+  EXPECT_EQ(wrapper.GetLoadDuration(), 2000);
+}
+
 TEST(ImpressionRecords, LoadDurationIsAbsentWhenTheStartIsNotBeforeTheCompletion) {
   Engine::Testing::World world;
   ISImpressionDataWrapper loadedUnstarted;
