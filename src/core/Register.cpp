@@ -1,6 +1,7 @@
 #include "core/Register.h"
 
 #include "core/ui/DefaultTemplates.h"
+#include "core/ui/PopUpSettings.h"
 #include "core/ui/UIAnimator.h"
 #include "core/utils/ActionsDispatcher.h"
 #include "engine/FrameHooks.h"
@@ -13,6 +14,7 @@ void Register() {
   Engine::LoadHooks::Add(&ZQCore::Utils::ActionsDispatcher::Initialize);
   Engine::NamedOperations::Register<ZQCore::UIAnimator>("AnimationFinished", &ZQCore::UIAnimator::AnimationFinished);
   ZQCore::DefaultTemplates::Register();
+  ZQUserInterface::PopUpSettings::RegisterTemplate();
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();
 }
 

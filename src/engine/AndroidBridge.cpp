@@ -26,6 +26,7 @@ struct State {
   std::deque<Call> calls;
   int lastObjectId = 0;
   int activityId = 0;
+  int playerViewId = 0;
   std::vector<std::function<void()>> uiTasks;
 };
 
@@ -41,6 +42,7 @@ void RegisterReset() {
     std::erase_if(state.fakes, [](const FakeEntry& entry) { return entry.scoped; });
     state.calls.clear();
     state.activityId = 0;
+    state.playerViewId = 0;
     state.uiTasks.clear();
     // Object numbers never restart, so an object kept from an earlier world is never taken for a new one.
   });
@@ -105,6 +107,18 @@ AndroidObject CurrentActivity() {
   std::lock_guard lock(state.mutex);
   if (state.activityId == 0) state.activityId = ++state.lastObjectId;
   return {ACTIVITY_CLASS, state.activityId};
+}
+
+AndroidObject PlayerView() {
+  State& state = TheState();
+  RegisterReset();
+  std::lock_guard lock(state.mutex);
+  if (state.playerViewId == 0) state.playerViewId = ++state.lastObjectId;
+  return {PLAYER_VIEW_CLASS, state.playerViewId};
+}
+
+AndroidValue GetStaticField(std::string_view className, std::string_view field) {
+  return Dispatch(className, field, {}, 0);
 }
 
 AndroidValue CallStatic(std::string_view className, std::string_view method, std::vector<AndroidValue> args) {

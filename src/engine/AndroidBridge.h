@@ -61,10 +61,17 @@ Fake Failing(std::string message);
 AndroidObject NewObject(std::string className);
 // The activity the game runs in; the same object for the whole run.
 AndroidObject CurrentActivity();
+// The engine's player view inside that activity (where haptic feedback is performed); the same
+// object for the whole run.
+inline constexpr const char* PLAYER_VIEW_CLASS = "android.view.View";
+AndroidObject PlayerView();
 
 // Throws AndroidException when the fake fails.
 AndroidValue CallStatic(std::string_view className, std::string_view method, std::vector<AndroidValue> args = {});
 AndroidValue CallInstance(const AndroidObject& object, std::string_view method, std::vector<AndroidValue> args = {});
+// Reads a static field: answered by the static fake under the field's name, and recorded as a call
+// of that name without arguments.
+AndroidValue GetStaticField(std::string_view className, std::string_view field);
 
 // Recorded calls in call order, all or those of one class and method (static and instance alike).
 std::vector<Call> Calls();
@@ -130,6 +137,10 @@ class AndroidClass {
   R CallStatic(std::string_view method, A&&... args) const {
     return detail::TypedAndroidAnswer<R>(CallStatic(method, detail::AndroidArgs(std::forward<A>(args)...)),
                                          className_, method);
+  }
+  template <class R>
+  R GetStatic(std::string_view field) const {
+    return detail::TypedAndroidAnswer<R>(AndroidBridge::GetStaticField(className_, field), className_, field);
   }
 
  private:

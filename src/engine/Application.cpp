@@ -1,7 +1,11 @@
 #include "engine/Application.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
 
 #include "engine/Statics.h"
 
@@ -40,6 +44,7 @@ struct Facts {
   float dpi = 420.0f;
   SafeArea safeArea{0, 0, 1080, 1920};
   ScreenOrientation orientation = ScreenOrientation::Portrait;
+  int screenRefreshRate = 60;
   int targetFrameRate = -1;
   int vSyncCount = 1;
   std::vector<std::string> openedUrls;
@@ -49,6 +54,7 @@ struct Facts {
   std::string operatingSystem = "Android OS 13 / API-33";
   std::string processorType = "ARM64 FP ASIMD AES";
   int systemMemorySize = 4096;
+  std::optional<StorageSpace> storageSpace;
   std::map<std::string, bool> permissions;
   std::vector<std::string> requestedPermissions;
 };
@@ -108,6 +114,9 @@ void Application::SetSafeArea(SafeArea area) { Changed().safeArea = area; }
 ScreenOrientation Application::screenOrientation() { return State().orientation; }
 void Application::SetScreenOrientation(ScreenOrientation orientation) { Changed().orientation = orientation; }
 
+int Application::screenRefreshRate() { return State().screenRefreshRate; }
+void Application::SetScreenRefreshRate(int hertz) { Changed().screenRefreshRate = hertz; }
+
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Changed().targetFrameRate = fps; }
 int Application::vSyncCount() { return State().vSyncCount; }
@@ -132,6 +141,35 @@ std::string Application::processorType() { return State().processorType; }
 void Application::SetProcessorType(std::string type) { Changed().processorType = std::move(type); }
 int Application::systemMemorySize() { return State().systemMemorySize; }
 void Application::SetSystemMemorySize(int megabytes) { Changed().systemMemorySize = megabytes; }
+
+namespace {
+
+int Megabytes(std::uintmax_t bytes) {
+  const std::uintmax_t megabytes = bytes / (1024 * 1024);
+  return megabytes > static_cast<std::uintmax_t>(std::numeric_limits<int>::max())
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(megabytes);
+}
+
+}  // namespace
+
+StorageSpace Application::storageSpace() {
+  if (State().storageSpace) return *State().storageSpace;
+  const std::string folder = State().persistentDataPath;
+  if (folder.empty()) return {};
+  std::error_code error;
+  // The folder may not exist yet: its nearest existing parent lies on the same storage.
+  std::filesystem::path probe = folder;
+  while (!probe.empty() && !std::filesystem::exists(probe, error) && probe.has_parent_path() &&
+         probe.parent_path() != probe) {
+    probe = probe.parent_path();
+  }
+  const std::filesystem::space_info info = std::filesystem::space(probe, error);
+  if (error) return {};
+  return {Megabytes(info.available), Megabytes(info.capacity), Megabytes(info.capacity - info.free)};
+}
+
+void Application::SetStorageSpace(std::optional<StorageSpace> space) { Changed().storageSpace = space; }
 
 bool Application::HasPermission(const std::string& name) {
   const auto& permissions = State().permissions;

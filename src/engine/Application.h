@@ -2,6 +2,7 @@
 // Application and device facts the game reads, as settable state (the app sets them from the
 // machine, tests set them directly). Main thread unless noted.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLe
 // kept as given, and readers decide what they mean.
 struct SafeArea {
   float x = 0, y = 0, width = 0, height = 0;
+};
+
+// Space of the storage that holds the persistent data folder, in MB (1048576 bytes, rounded down).
+struct StorageSpace {
+  int freeMB = 0;   // available to the game
+  int totalMB = 0;
+  int usedMB = 0;   // total less what is free on the device
 };
 
 class Application {
@@ -66,6 +74,10 @@ class Application {
   static ScreenOrientation screenOrientation();  // portrait by default
   static void SetScreenOrientation(ScreenOrientation orientation);
 
+  // The screen's refresh rate in Hz; 60 unless set.
+  static int screenRefreshRate();
+  static void SetScreenRefreshRate(int hertz);
+
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
   static int vSyncCount();
@@ -91,6 +103,10 @@ class Application {
   static void SetProcessorType(std::string type);
   static int systemMemorySize();  // MB
   static void SetSystemMemorySize(int megabytes);
+  // Measured under the persistent data folder (zeros when it cannot be measured) unless set; none
+  // goes back to measuring.
+  static StorageSpace storageSpace();
+  static void SetStorageSpace(std::optional<StorageSpace> space);
 
   // Platform permissions by name: a request is recorded; whether it is granted is set by the host.
   static bool HasPermission(const std::string& name);

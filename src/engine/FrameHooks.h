@@ -16,6 +16,9 @@ Id AddPhysicsSimulate(std::function<void(double)> simulate);
 Id AddPhysicsContacts(std::function<void()> contacts);
 // After the routine resumptions, before late update (animator events and finished callbacks).
 Id AddAnimators(std::function<void()> animators);
+// After late update, before the end-of-frame resumptions: the immediate-mode overlay draws its
+// controls (Engine::Overlay) here.
+Id AddOverlay(std::function<void()> overlay);
 void Remove(Id id);
 
 }  // namespace Engine::FrameHooks

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/DeviceClock.h"
 #include "engine/FrameHooks.h"
+#include "engine/Overlay.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
@@ -56,6 +57,7 @@ void Core::RunHooks(FrameHook::Kind kind, double step) {
       auto run = hooks[i].run;
       CallSeam(kind == FrameHook::Kind::MainThread ? "main-thread hook"
                : kind == FrameHook::Kind::Contacts ? "physics contacts"
+               : kind == FrameHook::Kind::Overlay  ? "overlay"
                                                    : "animators",
                [&] { run(); });
     }
@@ -182,6 +184,9 @@ void Core::Step(double dt) {
       Call(c, "LateUpdate", [c] { c->LateUpdate(); });
     }
   }
+  Overlay::detail::BeginPass();
+  RunHooks(FrameHook::Kind::Overlay);
+  Overlay::detail::EndPass();
   routines.ResumeEndOfFrame();
 
   ProcessDestroys();
@@ -328,6 +333,13 @@ FrameHooks::Id FrameHooks::AddPhysicsContacts(std::function<void()> contacts) {
   entry.kind = detail::FrameHook::Kind::Contacts;
   entry.run = std::move(contacts);
   return AddHook(std::move(entry), "physics contacts");
+}
+
+FrameHooks::Id FrameHooks::AddOverlay(std::function<void()> overlay) {
+  detail::FrameHook entry;
+  entry.kind = detail::FrameHook::Kind::Overlay;
+  entry.run = std::move(overlay);
+  return AddHook(std::move(entry), "overlay");
 }
 
 FrameHooks::Id FrameHooks::AddAnimators(std::function<void()> animators) {

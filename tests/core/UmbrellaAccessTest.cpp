@@ -648,15 +648,15 @@ class RecordingHaptics : public ZQHaptics::Haptics::HapticsManager, public Recor
   using HapticsManager::TriggerBurst;
   void Trigger(HapticType type) override { Record("Trigger", type); }
   void TriggerForDuration(HapticType type, float totalDuration, float burstDuration, float delay,
-                          bool useRealTime, std::function<void()> callback) override {
+                          bool useRealTime, Callback callback) override {
     Record("TriggerForDuration", type, totalDuration, burstDuration, delay, useRealTime, callback);
   }
   void TriggerBurst(int count, float timeBetween, HapticType type, HapticIntensityDir dir, bool useRealTime,
-                    std::function<void()> onComplete) override {
+                    Callback onComplete) override {
     Record("TriggerBurst", count, timeBetween, type, dir, useRealTime, onComplete);
   }
   void TriggerBurst(int count, float length, float timeBetween, HapticType type, HapticIntensityDir dir,
-                    bool useRealTime, std::function<void()> onComplete) override {
+                    bool useRealTime, Callback onComplete) override {
     Record("TriggerBurst", count, length, timeBetween, type, dir, useRealTime, onComplete);
   }
   void StopContinuousHaptics() override { Record("StopContinuousHaptics"); }
@@ -681,7 +681,7 @@ TEST(HapticsAccess, AFlatBurstAndTheStopsReachTheManagerOperationsTheyName) {
        none([](HapticsAccess& a) { a.TriggerForDuration(Type::HEAVY, 2, 0.5f, 0.25f, true, nullptr); }),
        "TriggerForDuration(3, 2, 0.5, 0.25, true, nofn)", "", "", true},
       {"HapticsAccess.TriggerBurst",
-       none([](HapticsAccess& a) { a.TriggerBurst(3, 0.125f, Type::MEDIUM, true, [] {}); }),
+       none([](HapticsAccess& a) { a.TriggerBurst(3, 0.125f, Type::MEDIUM, true, +[] {}); }),
        "TriggerBurst(3, 0.125, 2, 0, true, fn)", "", "", true},
       {"HapticsAccess.TriggerBurst",
        none([](HapticsAccess& a) { a.TriggerBurst(5, 0.125f, Type::LIGHT, Dir::Ascending, false, nullptr); }),
@@ -708,6 +708,7 @@ TEST(HapticsAccess, AFlatBurstAndTheStopsReachTheManagerOperationsTheyName) {
   haptics->m_supported = true;
   EXPECT_TRUE(Umbrella::Haptics().GetSupported());
   Umbrella::Haptics().SetEnabled(false);
+  world.ExpectLog(Level::Error, "AnalyticsAccess.AddEvent");  // the toggle's event, without analytics
   EXPECT_FALSE(Umbrella::Haptics().GetEnabled());
   Umbrella::Haptics().SetAutoTriggerOnUIClick(false);
   EXPECT_FALSE(haptics->m_autoTriggerOnUIClicks);

@@ -18,6 +18,7 @@
 #include "core/services/IClientABTestSystem.h"
 #include "core/services/ICrossPromotionDisplay.h"
 #include "core/services/IGDPRManager.h"
+#include "core/services/IGameSettingsManager.h"
 #include "core/services/IMarketManager.h"
 #include "core/services/IPlayerHandler.h"
 #include "core/services/IProgressManager.h"
@@ -123,6 +124,15 @@ class FakeServer : public ZQCore::Services::IServer, public Recorder {
   int64_t GetServerAdjustedEpochTimeMills() const override { return adjustedMills; }
   void DoOnApplicationPause(bool pause) override { Record("DoOnApplicationPause", pause); }
   void DoOnApplicationQuit() override { Record("DoOnApplicationQuit"); }
+};
+
+// Answers the document a test sets (none by default).
+class FakeGameSettings : public ZQCore::Services::IGameSettingsManager {
+ public:
+  void Initialise(IDelegate*) override {}
+  void DoOnApplicationPause(bool) override {}
+  std::shared_ptr<ZQGameSettings::GameSettings::GameSettings> GetGameSettings() override { return document; }
+  std::shared_ptr<ZQGameSettings::GameSettings::GameSettings> document;
 };
 
 class FakeClientAB : public ZQCore::Services::IClientABTestSystem, public Recorder {

@@ -1,6 +1,5 @@
 #pragma once
 // The facade's haptics entry. The haptics manager is a component, held by handle.
-#include <functional>
 #include <utility>
 
 #include "core/haptics/HapticsManager.h"
@@ -14,6 +13,7 @@ class HapticsAccess {
   using HapticsManager = ZQHaptics::Haptics::HapticsManager;
   using HapticType = HapticsManager::HapticType;
   using HapticIntensityDir = HapticsManager::HapticIntensityDir;
+  using Callback = HapticsManager::Callback;
 
  private:
   template <class Call>
@@ -26,7 +26,7 @@ class HapticsAccess {
     Forward("HapticsAccess.Trigger", [&](HapticsManager& haptics) { haptics.Trigger(hapticType); });
   }
   void TriggerForDuration(HapticType hapticType, float totalDuration, float burstDuration, float delay,
-                          bool useRealTime, std::function<void()> callback) {
+                          bool useRealTime, Callback callback) {
     Forward("HapticsAccess.TriggerForDuration", [&](HapticsManager& haptics) {
       haptics.TriggerForDuration(hapticType, totalDuration, burstDuration, delay, useRealTime,
                                  std::move(callback));
@@ -45,32 +45,32 @@ class HapticsAccess {
   }
   // A flat burst.
   void TriggerBurst(int hapticBurstAmount, float timeBetweenHapticsBurst, HapticType hapticType,
-                    bool useRealTime, std::function<void()> onComplete) {
+                    bool useRealTime, Callback onComplete) {
     Forward("HapticsAccess.TriggerBurst", [&](HapticsManager& haptics) {
       haptics.TriggerBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, HapticIntensityDir::Flat,
                            useRealTime, std::move(onComplete));
     });
   }
   void TriggerBurst(int hapticBurstAmount, float timeBetweenHapticsBurst, HapticType hapticType,
-                    HapticIntensityDir intensityDir, bool useRealTime, std::function<void()> onComplete) {
+                    HapticIntensityDir intensityDir, bool useRealTime, Callback onComplete) {
     Forward("HapticsAccess.TriggerBurst", [&](HapticsManager& haptics) {
       haptics.TriggerBurst(hapticBurstAmount, timeBetweenHapticsBurst, hapticType, intensityDir, useRealTime,
                            std::move(onComplete));
     });
   }
   void TriggerBurst(int hapticBurstAmount, float length, float timeBetweenHapticsBurst, HapticType hapticType,
-                    HapticIntensityDir intensityDir, bool useRealTime, std::function<void()> onComplete) {
+                    HapticIntensityDir intensityDir, bool useRealTime, Callback onComplete) {
     Forward("HapticsAccess.TriggerBurst", [&](HapticsManager& haptics) {
       haptics.TriggerBurst(hapticBurstAmount, length, timeBetweenHapticsBurst, hapticType, intensityDir,
                            useRealTime, std::move(onComplete));
     });
   }
   bool GetSupported() {
-    return Forward("HapticsAccess.GetSupported", [](HapticsManager& haptics) { return haptics.m_supported; });
+    return Forward("HapticsAccess.GetSupported", [](HapticsManager& haptics) { return haptics.Supported(); });
   }
   bool GetEnabled() {
     return Forward("HapticsAccess.GetEnabled",
-                   [](HapticsManager& haptics) { return haptics.m_hapticsEnabled; });
+                   [](HapticsManager& haptics) { return haptics.Enabled(); });
   }
   void SetEnabled(bool enabled) {
     Forward("HapticsAccess.SetEnabled",
@@ -78,7 +78,7 @@ class HapticsAccess {
   }
   void SetAutoTriggerOnUIClick(bool enabled) {
     Forward("HapticsAccess.SetAutoTriggerOnUIClick",
-            [enabled](HapticsManager& haptics) { haptics.m_autoTriggerOnUIClicks = enabled; });
+            [enabled](HapticsManager& haptics) { haptics.SetAutoTriggerOnUIClicks(enabled); });
   }
 
  private:

@@ -55,6 +55,12 @@ bool ActionsDispatcher::RunOnMainThread(Action action) {
   return false;
 }
 
+size_t ActionsDispatcher::PendingCount() {
+  Backlog& backlog = TheBacklog();
+  std::lock_guard guard(backlog.lock);
+  return backlog.actions.size();
+}
+
 bool ActionsDispatcher::RunAsync(Action action) {
   if (!action) return false;
   return Engine::Threads::Post(std::move(action));

@@ -1,6 +1,7 @@
 #pragma once
 // Hands work from any thread to the main thread, which runs it once per frame, and work from the
 // main thread to the shared worker pool.
+#include <cstddef>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -27,6 +28,8 @@ class ActionsDispatcher final : public Engine::Component {
   // posted before it; one posted while a pass runs waits for the next frame. False (dropped, logged)
   // when there is no dispatcher to run it.
   static bool RunOnMainThread(Action action);
+  // Actions posted and not yet taken for a pass. Any thread.
+  static size_t PendingCount();
 
   // On the shared worker pool, returning at once. False when the pool takes no work (no world, or
   // the world is shutting down).

@@ -32,7 +32,7 @@ struct Clock {
 };
 
 struct FrameHook {
-  enum class Kind : uint8_t { MainThread, Simulate, Contacts, Animators };
+  enum class Kind : uint8_t { MainThread, Simulate, Contacts, Animators, Overlay };
   uint64_t id = 0;
   Kind kind = Kind::MainThread;
   std::function<void()> run;
