@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ads/AdsInterface.h"
+#include "ads/AdsManager.h"
 #include "analytics/AppsFlyerProvider.h"
 #include "analytics/FirehoseProvider.h"
 #include "analytics/GDPRData.h"
@@ -277,6 +278,25 @@ class StartUpCompleteReporter final : public Engine::Component {
              std::to_string(stats->GetNumberOfBootsThisVersion()) + " this version), sessions " +
              std::to_string(stats->GetNumberOfSessions()) + ", plays " + std::to_string(stats->GetTotalNumberOfPlays()));
     }
+    ReportAdProviders();
+  }
+
+ private:
+  // The providers each ad system resolved from the settings at start-up.
+  static void ReportAdProviders() {
+    auto* ads = Engine::Object::FindObjectOfType<ZQAds::Ads::AdsManager>();
+    if (!ads || ads->AdSystems().empty()) return;
+    std::string line = "ad providers:";
+    for (const ZQAds::Ads::AdSystemBase* system : ads->AdSystems()) {
+      std::string names;
+      if (const auto* waterfall = system->ProvidersWaterfall()) {
+        for (const auto& provider : waterfall->GetListOfProviders()) {
+          names += (names.empty() ? "" : ", ") + provider->GetProviderName();
+        }
+      }
+      line += (line.back() == ':' ? " " : "; ") + system->SystemName() + " " + (names.empty() ? "none" : names);
+    }
+    Report(line);
   }
 };
 

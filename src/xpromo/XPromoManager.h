@@ -14,6 +14,12 @@ class XPromoManager : public ZQCore::Services::IXPromoManager,
   explicit XPromoManager(ZQCore::Services::IServer* server) : m_server(server) {}
 
   void DoOnApplicationFocus(bool /*hasFocus*/) override {}
+
+  // What the ad systems ask of the network: nothing is simulated, shown or displaying yet.
+  bool SimulationMode() const { return false; }
+  int GetImpressionsCount() const { return 0; }
+  std::string GetDisplayingInterstitialAdId() const { return {}; }
+  std::string GetDisplayingRewardAdId() const { return {}; }
   // No ad waits for a resource, so an outcome changes nothing.
   void GetWebResourceCacheFinished(const std::string& /*resourceId*/, bool /*succeeded*/) override {}
 

@@ -100,7 +100,9 @@ TEST_F(BootSceneTest, SwervixBootsThroughTheStartUpComponentAndQuitsKeepingItsDa
   EXPECT_EQ(LogLines(Engine::Log::Level::Error), std::vector<std::string>{});
   EXPECT_EQ(err.str(), "");
 
-  ExpectInOrder({"offline", "popup opened: SplashScreen", "start-up complete", "scene Boot loaded",
+  // The shipped settings name "IronSource" for three formats; without its adapter none resolves.
+  ExpectInOrder({"offline", "popup opened: SplashScreen", "start-up complete",
+                 "ad providers: Interstitials none; Reward Videos none; Banners none; Native none", "scene Boot loaded",
                  "focus gained: resume sequence run", "quitting after 3 frames",
                  "focus lost: pause sequence run, save data written", "quit sequence run, save data written"});
 

@@ -142,7 +142,8 @@ int HexDigit(char c) {
 
 
 // Lenient float text: an exponent in either case, a sign before or after the number.
-bool ParseFloat(std::string_view text, float& out) {
+template <class F>
+bool ParseFloat(std::string_view text, F& out) {
   bool negative = false;
   if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
     negative = text.front() == '-';
@@ -152,7 +153,7 @@ bool ParseFloat(std::string_view text, float& out) {
     text.remove_suffix(1);
   }
   if (text.empty() || !(text[0] == '.' || (text[0] >= '0' && text[0] <= '9'))) return false;
-  float value = 0;
+  F value = 0;
   const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ptr != text.data() + text.size()) return false;
   if (ec == std::errc::result_out_of_range) {
@@ -318,6 +319,12 @@ class Reader {
     }
     const std::string_view text(reinterpret_cast<const char*>(start), static_cast<std::size_t>(p_ - start));
     if (hasPoint || (hasLowerE && rules_.lowerCaseExponentIsFloat)) {
+      if (rules_.pointNumbersAsDouble) {
+        double exact;
+        if (!ParseFloat(text, exact)) return false;
+        out = Value(exact);
+        return true;
+      }
       float value;
       if (!ParseFloat(text, value)) return false;
       out = Value(value);

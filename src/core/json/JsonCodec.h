@@ -14,10 +14,14 @@ struct ReadRules {
   // Whether a number with a lower-case "e" and no "." reads as a float (otherwise integer rules apply
   // and the exponent fails the decode).
   bool lowerCaseExponentIsFloat;
+  // Whether such a number keeps double precision instead of being narrowed to a float.
+  bool pointNumbersAsDouble = false;
 };
 
 inline constexpr ReadRules kSerializerRules{false};
 inline constexpr ReadRules kLegacyRules{true};
+// The serializer's rules without the narrowing, for texts whose numbers are passed on (ad revenues).
+inline constexpr ReadRules kExactNumberRules{false, true};
 
 // Containers nested deeper than this fail the decode.
 inline constexpr std::size_t kMaxDepth = 512;

@@ -12,6 +12,7 @@
 #include "ads/AdSystemRewardVideos.h"
 #include "ads/VideoResult.h"
 #include "core/json/Value.h"
+#include "core/services/IAdsProvider.h"
 #include "core/services/Creators.h"
 #include "engine/Color.h"
 #include "engine/GameObject.h"
@@ -19,15 +20,6 @@
 namespace ZQCore::Services {
 
 class IXPromoManager;
-
-// One ad provider in use.
-class IAdsProvider {
- public:
-  virtual ~IAdsProvider() = default;
-  virtual std::string GetProviderName() = 0;
-  // None when the provider reports no status.
-  virtual std::optional<Json::Table> GetWaterfallStatusData() = 0;
-};
 
 class IAdsManager : public Engine::Component {
  public:
