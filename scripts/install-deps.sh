@@ -10,6 +10,7 @@ packages=(
   libbullet-dev
   clang gzip
   libstb-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libgl-dev libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ads/AdsInterface.h"
+#include "analytics/FirehoseProvider.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
@@ -43,13 +44,19 @@
 #include "core/loading/ZQLoadGameSettings.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpBase.h"
+#include "core/services/IUseStatsManager.h"
 #include "core/ui/QuorvoCanvas.h"
+#include "core/umbrella/AnalyticsAccess.h"
+#include "core/umbrella/CoreAccess.h"
+#include "core/umbrella/ServerAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "core/utils/NTPServerTimeManager.h"
 #include "core/webresources/ContentDelivery.h"
 #include "economy/MarketInterface.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/DeviceClock.h"
+#include "engine/EventSystem.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Identifiers.h"
@@ -233,7 +240,14 @@ Engine::GameObject* BuildRootCanvas() {
 // Last in the start-up order, so it wakes only once every service exists.
 class StartUpCompleteReporter final : public Engine::Component {
  protected:
-  void Awake() override { Report("start-up complete"); }
+  void Awake() override {
+    Report("start-up complete");
+    if (const auto* stats = ZQCore::Umbrella::Core().GetUseStats()) {
+      Report("use statistics: boot " + std::to_string(stats->GetNumberOfBoots()) + " (" +
+             std::to_string(stats->GetNumberOfBootsThisVersion()) + " this version), sessions " +
+             std::to_string(stats->GetNumberOfSessions()) + ", plays " + std::to_string(stats->GetTotalNumberOfPlays()));
+    }
+  }
 };
 
 // The boot scene's authored audio: the sound list asset stays with the scene object that names it.
@@ -297,6 +311,10 @@ void AuthorAudioAssets(ZQAudio::AudioInterface* audio) {
 // The first scene: the start-up object with the scene interface components the game sets.
 void BuildBootScene() {
   Engine::GameObject::Create("BootReporter")->AddComponent<BootReporter>();
+  // Delivers the pointer's presses and clicks to the canvases, in every scene that follows.
+  Engine::GameObject* events = Engine::GameObject::Create("EventSystem");
+  events->AddComponent<Engine::EventSystem>();
+  Engine::Object::DontDestroyOnLoad(events);
   Engine::GameObject* startUpComplete = Engine::GameObject::Create("StartUpComplete");
   startUpComplete->SetActive(false);
   startUpComplete->AddComponent<StartUpCompleteReporter>();
@@ -402,14 +420,41 @@ class DataFolderLock {
   std::string m_error;
 };
 
+// How long the quit waits for the exchanges its pause started, in seconds of wall time.
+constexpr double QUIT_EXCHANGE_WAIT = 5.0;
+// Rounds of a batch for what the replies of the previous round brought (a new player, ...).
+constexpr int QUIT_FLUSH_ROUNDS = 3;
+
+// The pause writes the back end's saved requests before its queue pass sends what the pause queued
+// (the last analytics batch), so that batch is on disk as unsent. Frames that do not move game time
+// let the exchanges end; events the replies bring go in one more batch while frames still run. The
+// requests are written again after the quit, so the next start neither sends a batch twice nor
+// loses what the quit itself queued.
+void AwaitExchanges(Engine::World& world) {
+  ZQCore::ServerAccess& server = ZQCore::Umbrella::Server();
+  if (!server.HasServer()) return;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(QUIT_EXCHANGE_WAIT);
+  for (int round = 0; round < QUIT_FLUSH_ROUNDS; ++round) {
+    while (server.HasRequestsInProgress() && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      world.Step(0);
+    }
+    ZQCore::Umbrella::Analytics().FlushSession();
+    server.FlushQueue();
+    if (!server.HasRequestsInProgress()) return;
+  }
+}
+
 // The platform pauses an app before it quits, and some writes happen only in the pause sequence
 // (the back-end client's cache files): going from focus straight to quit would lose them.
 // Focus already lost means the pause sequence ran then.
 void PauseThenQuit(Engine::World& world, bool beforeFirstFrame) {
   if (beforeFirstFrame) world.SetFocus(true);  // the first gain, due before frame 1, comes first
   world.SetFocus(false);
+  AwaitExchanges(world);
   world.SetPaused(true);
   world.Quit();
+  if (ZQCore::Umbrella::Server().HasServer()) ZQCore::Umbrella::Server().WriteOutCache();
 }
 
 // Sleeps out the rest of the frame when the game asked for a frame rate (the real clock only).
@@ -491,6 +536,10 @@ int RunGame(const Options& options, const RunContext& context) {
       Fail(context, "the content-delivery address is refused: " + options.cdn);
       exitCode = 1;
     }
+    if (options.online && !ZQAnalytics::Analytics::FirehoseProvider::SetCollectorAddress(options.collector)) {
+      Fail(context, "the collector address is refused: " + options.collector);
+      exitCode = 1;
+    }
     if (options.online && options.ntp) {
       ZQCore::Utils::NTPServerTimeManager::SetServer(options.ntp->host);
       ZQCore::Utils::NTPServerTimeManager::SetServerPort(options.ntp->port);
@@ -513,14 +562,28 @@ int RunGame(const Options& options, const RunContext& context) {
         PauseThenQuit(world, frames == 0);
         break;
       }
+      if (context.front && !context.front->BeforeFrame()) {
+        Say(context, "window closed: quitting");
+        PauseThenQuit(world, frames == 0);
+        break;
+      }
       const auto frameStart = std::chrono::steady_clock::now();
       if (options.fixedClock) {
         world.Step(FIXED_FRAME);
       } else {
         world.Step();
-        PaceFrame(frameStart);
       }
       ++frames;
+      if (context.front) {
+        const std::string problem = context.front->AfterFrame(frames);
+        if (!problem.empty()) {
+          Fail(context, problem);
+          exitCode = 1;
+          PauseThenQuit(world, false);
+          break;
+        }
+      }
+      if (!options.fixedClock && !(context.front && context.front->paced())) PaceFrame(frameStart);
     }
     if (world.hasQuit()) {
       Say(context, "quit after " + std::to_string(frames) + " frames, " +

@@ -18,6 +18,7 @@
 #include "gameplay/GameOverUI.h"
 #include "gameplay/GameScreen.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/TrackController.h"
 
 namespace Swervix::App {
 namespace {
@@ -32,12 +33,14 @@ class GameReporter final : public Engine::Component {
     GameEvents::RaceStarted.Add(this, &GameReporter::OnRaceStarted);
     GameEvents::RaceFinished.Add(this, &GameReporter::OnRaceFinished);
     GameEvents::PlayerFellOff.Add(this, &GameReporter::OnPlayerFellOff);
+    TrackController::TrackGenerated.Add(this, &GameReporter::OnTrackGenerated);
   }
   void OnDestroy() override {
     GameEvents::TutorialStarted.Remove(this, &GameReporter::OnTutorialStarted);
     GameEvents::RaceStarted.Remove(this, &GameReporter::OnRaceStarted);
     GameEvents::RaceFinished.Remove(this, &GameReporter::OnRaceFinished);
     GameEvents::PlayerFellOff.Remove(this, &GameReporter::OnPlayerFellOff);
+    TrackController::TrackGenerated.Remove(this, &GameReporter::OnTrackGenerated);
   }
   void LateUpdate() override {
     ReportTopScreen();
@@ -57,6 +60,20 @@ class GameReporter final : public Engine::Component {
     m_raceStartedFrame = frame;
     const LevelManager* levels = LevelManager::Exist() ? LevelManager::Instance() : nullptr;
     Say("level " + std::to_string((levels ? levels->GetCurrentLevel() : 0) + 1) + ": car on the start line");
+  }
+  void OnTrackGenerated() {
+    const TrackController* track = TrackController::m_instance.Get();
+    const GameController* game = GameController::m_instance.Get();
+    if (!track) return;
+    const int sections = track->GetTrackSectionCount();
+    const std::string count = std::to_string(sections) + (sections == 1 ? " section" : " sections");
+    if (game && game->IsFTUE()) {
+      Say("track: tutorial, " + count);
+      return;
+    }
+    const LevelManager* levels = LevelManager::Exist() ? LevelManager::Instance() : nullptr;
+    Say("track: level " + std::to_string((levels ? levels->GetCurrentLevel() : 0) + 1) + ", " + count + ", " +
+        std::to_string(track->GetSectionsWithCoins()) + " with coins");
   }
   void OnRaceFinished() { Say("finished"); }
   void OnPlayerFellOff() { Say("fell off"); }

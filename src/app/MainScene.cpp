@@ -4,11 +4,13 @@
 #include <memory>
 
 #include "app/GamePlayers.h"
+#include "gameplay/TrackTemplates.h"
 #include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
 #include "engine/Rendering.h"
 #include "engine/RectTransform.h"
 #include "engine/Rigidbody.h"
@@ -51,12 +53,15 @@ std::shared_ptr<CarHandlingSettings> HandlingSettings() {
   return settings;
 }
 
-GameObject* BuildArena() {
+GameObject* BuildArena(const TrackTemplates::TemplatePaths& sections) {
   GameObject* root = GameObject::Create("Arena");
   root->AddComponent<Arena>();
 
   GameObject* track = Child(root, "TrackController");
   auto* trackController = track->AddComponent<TrackController>();
+  trackController->m_trackRoot = Child(track, "TrackRoot")->transform();
+  TrackTemplates::Configure(*trackController, sections);
+  trackController->m_ftueTheme = Engine::Material::Create("Surface_Tutorial");
 
   GameObject* camera = Child(root, "CameraController");
   auto* cameraController = camera->AddComponent<CameraController>();
@@ -115,10 +120,34 @@ GameObject* BuildCar() {
   return root;
 }
 
+// Covers its canvas, as the screens do.
+void StretchOverParent(GameObject* object) {
+  auto* rect = object->AddComponent<Engine::RectTransform>();
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SetSizeDelta({0, 0});
+}
+
+// A button's graphic takes the pointer's press: the event system finds the button through it.
+void AddButtonGraphic(GameObject* object, Engine::Vector2 anchor, Engine::Vector2 size, Color color, const char* label) {
+  auto* rect = object->AddComponent<Engine::RectTransform>();
+  rect->SetAnchors(anchor, anchor);
+  rect->SetSizeDelta(size);
+  object->AddComponent<Engine::Image>()->SetColor(color);
+  GameObject* labelObject = Child(object, "Label");
+  StretchOverParent(labelObject);
+  auto* text = labelObject->AddComponent<Engine::Text>();
+  text->SetText(label);
+  text->SetFontSize(90);
+  text->SetAlignment(Engine::TextAnchor::MiddleCenter);
+  text->SetColor({1, 1, 1, 1});
+  text->SetRaycastTarget(false);
+}
+
 GameObject* BuildStartScreen() {
   GameObject* root = GameObject::Create("StartScreen");
-  root->AddComponent<Engine::RectTransform>();
+  StretchOverParent(root);
   GameObject* play = Child(root, "PlayButton");
+  AddButtonGraphic(play, {0.5f, 0.3f}, {600, 220}, {0.98f, 0.76f, 0.15f, 1}, "PLAY");
   auto* button = play->AddComponent<Engine::Button>();
   auto* screen = root->AddComponent<StartScreen>();
   screen->m_screenID = UI::ScreenID::START_SCREEN;
@@ -128,8 +157,9 @@ GameObject* BuildStartScreen() {
 
 GameObject* BuildGameScreen() {
   GameObject* root = GameObject::Create("GameScreen");
-  root->AddComponent<Engine::RectTransform>();
+  StretchOverParent(root);
   GameObject* start = Child(root, "VideoTutorialStartButton");
+  AddButtonGraphic(start, {0.5f, 0.2f}, {600, 220}, {0.3f, 0.8f, 0.35f, 1}, "START");
   auto* button = start->AddComponent<Engine::Button>();
   auto* screen = root->AddComponent<GameScreen>();
   screen->m_screenID = UI::ScreenID::GAMEPLAY_SCREEN;
@@ -152,7 +182,8 @@ void RegisterMainScene() {
     BuildMainScene();
     BuildMainSceneCanvas();
   });
-  Engine::Templates::Register<Arena>(ARENA_TEMPLATE, &BuildArena);
+  const TrackTemplates::TemplatePaths sections = TrackTemplates::Register();
+  Engine::Templates::Register<Arena>(ARENA_TEMPLATE, [sections] { return BuildArena(sections); });
   Engine::Templates::Register<InventoryItemThemeManager>(THEME_MANAGER_TEMPLATE, &BuildThemeManager);
   Engine::Templates::Register<Car>(DEFAULT_CAR_TEMPLATE, &BuildCar);
   Engine::Templates::Register<StartScreen>(SwervixScreenManager::GetScreenName(Screen::START_SCREEN), &BuildStartScreen);

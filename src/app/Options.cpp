@@ -30,16 +30,35 @@ const char* Usage() {
          "                      this machine only (localhost, 127.0.0.0/8, ::1)\n"
          "  --cdn URL           content-delivery base address for downloaded resources (with\n"
          "                      --online), the same rule as --backend; none by default\n"
+         "  --collector URL     analytics collector address (with --online), the same rule as\n"
+         "                      --backend; none by default: events are kept on this machine\n"
          "  --analytics-log     print each analytics event: its name and parameters as JSON\n"
          "  --autoplay          let the autopilot play (the default)\n"
          "  --taps LIST         steer with press-release pairs in seconds of real time, such as\n"
          "                      10-10.5,12-13 (the buttons are still pressed for you)\n"
+         "  --window            play in a window (mouse or touch, space holds the screen,\n"
+         "                      Escape is the back button); the player plays unless --autoplay\n"
+         "                      or --taps is given\n"
+         "  --headless          no window (the default), whatever else is given\n"
+         "  --size WxH          the window's size (default 540x960)\n"
+         "  --screenshot FILE   with --window and --frames N: write the picture after frame N\n"
+         "                      as PNG\n"
          "  --help              show this text\n";
+}
+
+// "540x960": two whole numbers of screen points.
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  constexpr int MAX_SIDE = 16384;
+  return ParseNumber(text.substr(0, x), width) && ParseNumber(text.substr(x + 1), height) && width > 0 &&
+         height > 0 && width <= MAX_SIDE && height <= MAX_SIDE;
 }
 
 ParseResult ParseOptions(int argc, const char* const* argv) {
   ParseResult result;
   auto& o = result.options;
+  bool autoplayGiven = false, headless = false, sizeGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     auto value = [&](std::string_view& out) {
@@ -59,6 +78,25 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.analyticsLog = true;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+      autoplayGiven = true;
+    } else if (arg == "--window") {
+      o.window = true;
+    } else if (arg == "--headless") {
+      headless = true;
+    } else if (arg == "--size") {
+      if (!value(v)) return result;
+      if (!ParseSize(v, o.windowWidth, o.windowHeight)) {
+        result.error = "--size needs WIDTHxHEIGHT in screen points, such as 540x960, not '" + std::string(v) + "'";
+        return result;
+      }
+      sizeGiven = true;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return result;
+      if (v.empty()) {
+        result.error = "--screenshot needs a file";
+        return result;
+      }
+      o.screenshot = std::string(v);
     } else if (arg == "--taps") {
       if (!value(v)) return result;
       TapsResult taps = ParseTaps(v);
@@ -116,11 +154,29 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
       }
       o.cdn = std::string(v);
+    } else if (arg == "--collector") {
+      if (!value(v)) return result;
+      const auto address = Engine::Url::ParseServiceAddress(v);
+      if (!address.value) {
+        result.error = "--collector " + address.error;
+        return result;
+      }
+      o.collector = std::string(v);
     } else {
       result.error = "unknown option '" + std::string(arg) + "'";
       return result;
     }
   }
+  if (headless) o.window = false;
+  if (!o.window && !o.screenshot.empty()) {
+    result.error = "--screenshot needs --window";
+  } else if (!o.window && sizeGiven) {
+    result.error = "--size needs --window";
+  } else if (!o.screenshot.empty() && (!o.frames || *o.frames < 1)) {
+    result.error = "--screenshot needs --frames N (at least 1): the picture is taken after frame N";
+  }
+  // In the window the player plays, unless asked otherwise.
+  if (o.window && !autoplayGiven && o.taps.empty()) o.autoplay = false;
   return result;
 }
 

@@ -23,9 +23,14 @@ struct Options {
   std::optional<NtpHost> ntp;     // only honoured with --online
   std::string backend;            // only honoured with --online
   std::string cdn;                // content-delivery base address; only honoured with --online
+  std::string collector;          // analytics collector address; only honoured with --online
   bool analyticsLog = false;      // print each analytics event
-  bool autoplay = true;           // headless, the autopilot plays unless taps steer
+  bool autoplay = true;           // headless, the autopilot plays unless taps steer; in the window only when asked
   std::vector<Tap> taps;          // scripted steering
+  bool window = false;            // play in a window (--headless keeps it off)
+  int windowWidth = 540;          // --size, in screen points
+  int windowHeight = 960;
+  std::string screenshot;         // with --window and --frames N: the picture after frame N, as PNG
   bool help = false;
 };
 

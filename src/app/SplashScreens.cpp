@@ -81,6 +81,12 @@ void BuildMainSceneCanvas() {
   Engine::GameObject* object = Engine::GameObject::Create("MainCanvas");
   auto* canvas = object->AddComponent<Engine::Canvas>();
   Stretch(object);
+  // The screens are laid out for a tall phone screen and take the pointer's presses.
+  auto* scaler = object->AddComponent<Engine::CanvasScaler>();
+  scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  scaler->SetReferenceResolution({1080, 1920});
+  scaler->SetMatchWidthOrHeight(0.5f);
+  object->AddComponent<Engine::GraphicRaycaster>();
   auto* quorvo = object->AddComponent<ZQCore::QuorvoCanvas>();
   quorvo->m_canvas = canvas;
   quorvo->m_overrideCanvas = true;

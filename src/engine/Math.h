@@ -105,6 +105,30 @@ struct Quaternion {
     return AngleAxis(y, Vector3::up()) * AngleAxis(x, Vector3::right()) * AngleAxis(z, Vector3::forward());
   }
   static Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+  // The angles Euler takes, each read back in [0, 360). At a pitch of +-90 degrees the roll reads 0
+  // and the yaw carries the whole turn about the vertical axis.
+  Vector3 eulerAngles() const {
+    constexpr float toDegrees = 180.0f / 3.14159265358979f;
+    const float m12 = 2 * (y * z - w * x);
+    const float sinPitch = std::fmax(-1.0f, std::fmin(1.0f, -m12));
+    float pitch, yaw, roll;
+    if (std::fabs(sinPitch) < 0.999999f) {
+      pitch = std::asin(sinPitch);
+      yaw = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+      roll = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+    } else {
+      pitch = std::copysign(3.14159265358979f / 2, sinPitch);
+      yaw = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
+      roll = 0;
+    }
+    return {WrapDegrees(pitch * toDegrees), WrapDegrees(yaw * toDegrees), WrapDegrees(roll * toDegrees)};
+  }
+  // An angle in degrees brought into [0, 360).
+  static float WrapDegrees(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0) wrapped += 360.0f;
+    return wrapped >= 360.0f ? 0.0f : wrapped;
+  }
   constexpr Quaternion Inverse() const { return {-x, -y, -z, w}; }  // unit quaternions
 
   friend constexpr Quaternion operator*(Quaternion a, Quaternion b) {

@@ -26,6 +26,7 @@ void Texture2D::SetPixel(int x, int y, Color32 color) {
   pixels_[at + 1] = color.g;
   pixels_[at + 2] = color.b;
   pixels_[at + 3] = color.a;
+  ++revision_;
 }
 
 bool Texture2D::SetPixels(std::vector<uint8_t> rgba) {
@@ -35,6 +36,7 @@ bool Texture2D::SetPixels(std::vector<uint8_t> rgba) {
     return false;
   }
   pixels_ = std::move(rgba);
+  ++revision_;
   return true;
 }
 

@@ -43,9 +43,12 @@ class Texture2D final : public Texture {
   void SetPixel(int x, int y, Color32 color);  // outside: ignored
   // Refused (false, logged) unless the data holds exactly width × height × 4 bytes.
   bool SetPixels(std::vector<uint8_t> rgba);
+  // Counts changes of the pixels, so a copy elsewhere (the window's) knows when it is stale.
+  uint64_t revision() const { return revision_; }
 
  private:
   std::vector<uint8_t> pixels_;
+  uint64_t revision_ = 0;
 };
 
 class RenderTexture final : public Texture {

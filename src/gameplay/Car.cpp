@@ -13,7 +13,7 @@ using Engine::Vector3;
 
 Engine::Vector3 Car::StartLinePosition() {
   const TrackController* track = TrackController::m_instance.Get();
-  const Vector3 root = track ? track->GetTrackRoot() : Vector3{};
+  const Vector3 root = track ? track->TrackRoot()->position() : Vector3{};
   return {root.x, root.y + INITIAL_HEIGHT_OF_CAR_ABOVE_TRACK, root.z};
 }
 
@@ -66,8 +66,9 @@ void Car::ResetToStartLine() {
 }
 
 void Car::RespawnToTrack() {
-  const TrackController* track = TrackController::m_instance.Get();
-  const Vector3 respawn = track ? track->GetRespawnPoint() : Vector3{};
+  // The last section beneath the car comes with its track probe; until then it has none.
+  TrackController* track = TrackController::m_instance.Get();
+  const Vector3 respawn = track ? track->GetRespawnPoint(nullptr) : Vector3{};
   ResetCar();
   if (Engine::Rigidbody* body = GetRigidbody()) {
     body->SetPosition(respawn);

@@ -105,7 +105,7 @@ Engine::Routine GameController::TutorialCarRoutine() {
 }
 
 void GameController::Reset() {
-  if (TrackController* track = m_trackController.Get()) track->ActivateAllSections();
+  if (TrackController* track = m_trackController.Get()) track->EnableAllSegments();
   if (CameraController* camera = CameraController::Instance()) {
     camera->FollowY(true);
     camera->SetState(CameraController::CameraState::FOLLOWING);
@@ -119,7 +119,7 @@ void GameController::ResetTrack() {
     if (m_gameMode == GameMode::Normal) {
       track->GenerateSKU1Track();
     } else if (FTUEManager::GetFTUEType() == FTUEGroupType::INFINITE_PLANE) {
-      track->GenerateTutorialPlane();
+      track->GenerateTutorialTrack();
     } else {
       track->GenerateSimpleTutorialTrack();
     }
@@ -223,11 +223,11 @@ void GameController::Steer() {
 
 void GameController::KeepTutorialCarInArea() {
   Car* car = GetCar();
-  const TrackController* track = m_trackController.Get();
+  TrackController* track = m_trackController.Get();
   if (!car || !track) return;
   const Engine::Vector3 position = car->transform()->position();
-  if (std::fabs(position.x) > track->GetTutorialWidth() / 2 - 120 ||
-      std::fabs(position.z) > track->GetTutorialDepth() / 2 - 120) {
+  const Engine::Vector3 size = track->TutorialSize();
+  if (std::fabs(position.x) > size.x / 2 - 120 || std::fabs(position.z) > size.z / 2 - 120) {
     car->transform()->SetPosition({0, position.y, 0});
   }
 }

@@ -2,6 +2,7 @@
 // The level list and the level counter. The list is fetched from the back end later; until then
 // it is empty and the counter alone says which level is next.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/utils/MonoSingleton.h"
@@ -15,6 +16,9 @@ class LevelManager : public ZQCore::Utils::MonoSingleton<LevelManager> {
   // The stored level counter, from 0.
   int GetCurrentLevel() const { return m_currentLevel; }
   void FetchLevels() {}
+  const std::vector<std::shared_ptr<SwervixServerObject::Level>>& GetLevels() const { return m_levels; }
+  // The list a fetch fills.
+  void SetLevels(std::vector<std::shared_ptr<SwervixServerObject::Level>> levels) { m_levels = std::move(levels); }
   // None while the list is empty or the index is outside it.
   std::shared_ptr<SwervixServerObject::Level> GetLevelDataFromIndex(int index) const;
   // Counts the level as done and saves the counter.

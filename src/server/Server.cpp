@@ -624,6 +624,13 @@ void Server::DoOnApplicationPause(bool pause) {
   CheckQueue();
 }
 
+bool Server::HasRequestsInProgress() const {
+  for (const auto& entry : m_requestQueue) {
+    if (entry.second->status == QueueStatus::IN_PROGRESS) return true;
+  }
+  return false;
+}
+
 void Server::CacheLoad() {
   if (m_serverCache) m_serverCache->LoadCache();
 }

@@ -78,7 +78,7 @@ class Server : public ZQCore::Services::IServer {
                            int64_t cacheTimeout, float responseTimeout) override;
   // One queue pass.
   void CheckQueue();
-  void FlushQueue() { CheckQueue(); }
+  void FlushQueue() override { CheckQueue(); }
 
   void WriteOutCache(bool threaded) override { CacheWriteOut(threaded); }
   void ClearCache();
@@ -126,6 +126,7 @@ class Server : public ZQCore::Services::IServer {
 
   void DoOnApplicationPause(bool pause) override;
   void DoOnApplicationQuit() override {}
+  bool HasRequestsInProgress() const override;
 
   // The new-player hook: the creation reply's player identifier and creation key become the identity.
   bool SaveNewPlayerCreatedAuthDetails(const ResponseObjectHandler& reply);

@@ -129,6 +129,9 @@ class Fixture : public SwervixTest::SaveDataTest {
 
   ZQCore::SaveData::SaveDataManager& saveData() { return *m_saveData; }
 
+  // Registers the back end of each process: the recording one unless a suite brings its own.
+  virtual void StartServer() { ZQCore::Umbrella::InitialiseServerUmbrella(&server, &clientAB, &player); }
+
   std::shared_ptr<ZQGameSettings::GameSettings::GameSettings> SettingsWithFirehose(bool enabled,
                                                                                    bool debugMode = false) {
     auto document = std::make_shared<ZQGameSettings::GameSettings::GameSettings>();
@@ -152,7 +155,7 @@ class Fixture : public SwervixTest::SaveDataTest {
     m_saveData = &Initialise();
     ZQCore::Umbrella::InitialiseCoreUmbrella(m_saveData, nullptr, &useStats, nullptr, nullptr, nullptr, nullptr,
                                              nullptr, nullptr, nullptr);
-    ZQCore::Umbrella::InitialiseServerUmbrella(&server, &clientAB, &player);
+    StartServer();
     ZQCore::Umbrella::InitialiseGameSettingsUmbrella(&settings);
     ZQCore::Umbrella::InitialiseGameCoreUmbrella(nullptr, &progress, nullptr);
   }

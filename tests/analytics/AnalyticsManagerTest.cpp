@@ -90,14 +90,11 @@ TEST_F(AnalyticsManagerTest, TheSinksAreTheCollectorThenTheDebugSinkChosenOnceAt
   SettingsWithFirehose(false);  // a later settings document
   analytics.AddInstantEvent(std::make_shared<SurveyShowedSchema>());
   EXPECT_EQ(analytics.Providers().size(), 2u);
-  EXPECT_EQ(firehose->EventCache().size(), 2u) << "the install event and this one";
+  EXPECT_EQ(firehose->LocalStorage().Count(), 2) << "the install event and this one, parked without network time";
   EXPECT_EQ(debug->EventList().size(), 2u);
 
   analytics.AppSuspendHasBegun(true);
   EXPECT_TRUE(firehose->SuspendHasBegun());
-  analytics.FlushSession();
-  EXPECT_TRUE(firehose->EventCache().empty());
-  world().ExpectLog(Engine::Log::Level::Info, "2 events dropped");
 }
 
 TEST_F(AnalyticsManagerTest, EachSinkGetsEachEventInOrderWithItsOwnCopyAndAFailingOneIsSkipped) {

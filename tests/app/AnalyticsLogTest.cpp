@@ -1,6 +1,7 @@
 // `swervix --analytics-log`: the boot run's analytics events, one per line, only with the option.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,10 +36,14 @@ class AnalyticsLogTest : public SwervixTest::ScratchFolderTest {
     return lines;
   }
 
+  // The play time is the session's on the device clock, which the executable reads from the machine.
   static std::vector<std::string> Analytics(const std::vector<std::string>& lines) {
+    static const std::regex playTime(R"("app_play_time":\d+)");
     std::vector<std::string> events;
     for (const std::string& line : lines) {
-      if (line.starts_with("swervix: analytics: ")) events.push_back(line.substr(20));
+      if (line.starts_with("swervix: analytics: ")) {
+        events.push_back(std::regex_replace(line.substr(20), playTime, R"("app_play_time":T)"));
+      }
     }
     return events;
   }
@@ -56,7 +61,7 @@ TEST_F(AnalyticsLogTest, PrintsTheRunsEventsWithTheInstallOnlyOnANewDataFolder) 
   EXPECT_EQ(Analytics(first), (std::vector<std::string>{
                                   R"(player_install {"game_device_platform":"android"})",
                                   R"(app_session {"app_action_context":"STARTED", "app_action_value":0})",
-                                  R"(app_session {"app_action_context":"ENDED", "app_play_time":0, "app_ad_time":0})",
+                                  R"(app_session {"app_action_context":"ENDED", "app_play_time":T, "app_ad_time":0})",
                               }));
   const size_t started = IndexOf(first, R"(app_session {"app_action_context":"STARTED")");
   EXPECT_GT(started, IndexOf(first, "start-up complete"));

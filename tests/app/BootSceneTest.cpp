@@ -143,8 +143,9 @@ TEST_F(BootSceneTest, TheGameRunsInEnglishWithAChannelPerMixerGroup) {
 // The build serialises the shipped cache into its generated assets; a first start reads that form.
 TEST_F(BootSceneTest, FirstStartReadsTheShippedSerialisedCache) {
   ASSERT_EQ(Run(), 0) << out.str() << err.str();
-  EXPECT_EQ(LogLines(Engine::Log::Level::Info),
-            std::vector<std::string>{"ServerCache: read the shipped cache Configs/nimba_cache_serialized"});
+  std::vector<std::string> info = LogLines(Engine::Log::Level::Info);
+  std::erase_if(info, [](const std::string& line) { return line.starts_with("analytics: "); });  // the events kept
+  EXPECT_EQ(info, std::vector<std::string>{"ServerCache: read the shipped cache Configs/nimba_cache_serialized"});
   EXPECT_EQ(LogLines(Engine::Log::Level::Warning), std::vector<std::string>{});
   EXPECT_TRUE(std::filesystem::exists(folder() / "data" / "nimba_cache.dat.gz1"));
 }

@@ -35,7 +35,7 @@ class RaceRunTest : public SwervixTest::GameRunTest {
 
   // The race's own lines, in the order printed.
   static std::vector<std::string> GameLines(const std::string& text) {
-    static const char* const kinds[] = {"screen: ", "tutorial: ", "level ", "start button ready", "start pressed",
+    static const char* const kinds[] = {"screen: ", "track: ", "tutorial: ", "level ", "start button ready", "start pressed",
                                         "play pressed", "car driving", "steer ", "finished", "fell off", "game over: "};
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -55,8 +55,9 @@ class RaceRunTest : public SwervixTest::GameRunTest {
 TEST_F(RaceRunTest, AFirstStartPlaysTheTutorialAfterTheMainSceneLoads) {
   const std::string out = Run();
   EXPECT_LT(out.find("scene Boot loaded"), out.find("screen: race"));
-  EXPECT_EQ(GameLines(out), (std::vector<std::string>{"screen: race", "tutorial: car on the start line",
-                                                      "start button ready", "start pressed", "car driving"}));
+  EXPECT_EQ(GameLines(out),
+            (std::vector<std::string>{"track: tutorial, 5 sections", "screen: race", "tutorial: car on the start line",
+                                      "start button ready", "start pressed", "car driving"}));
   EXPECT_EQ(LogLines(Engine::Log::Level::Warning), std::vector<std::string>{});
 }
 
@@ -64,8 +65,9 @@ TEST_F(RaceRunTest, ScriptedTapsSteerRightThenBack) {
   options.autoplay = false;
   options.taps = {{10, 10.5}};
   EXPECT_EQ(GameLines(Run()),
-            (std::vector<std::string>{"screen: race", "tutorial: car on the start line", "start button ready",
-                                      "start pressed", "car driving", "steer right", "steer left"}));
+            (std::vector<std::string>{"track: tutorial, 5 sections", "screen: race", "tutorial: car on the start line",
+                                      "start button ready", "start pressed", "car driving", "steer right",
+                                      "steer left"}));
 }
 
 TEST_F(RaceRunTest, AfterTheTutorialAStartOpensTheStartScreenAndPlaysLevelOne) {
@@ -78,8 +80,10 @@ TEST_F(RaceRunTest, AfterTheTutorialAStartOpensTheStartScreenAndPlaysLevelOne) {
     ASSERT_TRUE(Engine::PlayerPrefs::Save());
     (void)world.Close();
   }
-  EXPECT_EQ(GameLines(Run()), (std::vector<std::string>{"screen: start", "play pressed", "screen: race",
-                                                        "level 1: car on the start line", "car driving"}));
+  // No level records yet: the track is the start and end pieces.
+  EXPECT_EQ(GameLines(Run()),
+            (std::vector<std::string>{"screen: start", "track: level 1, 2 sections, 0 with coins", "play pressed",
+                                      "screen: race", "level 1: car on the start line", "car driving"}));
 }
 
 }  // namespace

@@ -549,7 +549,8 @@ TEST_F(LoadGateTest, OfflineThePopupShowsOnceTheCountsReachTheRule) {
                {&ZQGameSettings::GameSettings::ForceConnectionSettings::showAfterXSessions, &Stats::sessions}};
   for (const auto& c : cases) {
     rule->showAfterXGames = rule->showAfterXBoots = rule->showAfterXSessions = 0;
-    stats = Stats{};
+    stats.boots = 1;
+    stats.plays = stats.sessions = 0;
     (*rule).*c.threshold = 3;
     stats.*c.count = 2;
     EXPECT_TRUE(network.CheckCanPlay(nullptr));

@@ -25,6 +25,7 @@
 #include "engine/HttpFake.h"
 #include "engine/Input.h"
 #include "engine/Overlay.h"
+#include "frontend/GameCoreEvents.h"
 #include "settings/AnalyticsSettingsRecords.h"
 #include "settings/GameSettings.h"
 #include "settings/GameSettingsEvents.h"
@@ -185,6 +186,24 @@ TEST_F(LowEndTest, TheFrameRateIsAveragedOverAStageAndHeldToTheRefreshRate) {
   world.Frames(4, 1.0 / 32);
   noRate.HandleStageCompletedEvent();
   EXPECT_EQ(noRate.GetAverageFPS(), 0);
+}
+
+TEST_F(LowEndTest, TheGameStageEventsDriveTheMeasurement) {
+  using ZQGameCore::GameCoreEvents;
+  auto rate = std::make_unique<FramerateTest>();
+  Switch(true);
+  GameCoreEvents::SendGameStageStartedEvent();
+  world.Frames(4, 1.0 / 32);
+  GameCoreEvents::SendGameStageFailedEvent();
+  EXPECT_FLOAT_EQ(rate->GetAverageFPS(), 32) << "a failed stage ends the measurement too";
+
+  GameCoreEvents::SendGameStageStartedEvent();
+  world.Frames(4, 1.0 / 16);
+  GameCoreEvents::SendGameStageCompletedEvent();
+  EXPECT_FLOAT_EQ(rate->GetAverageFPS(), 16);
+
+  rate.reset();
+  GameCoreEvents::SendGameStageStartedEvent();  // a destroyed test is no longer a listener
 }
 
 TEST_F(LowEndTest, ASecondStageStartStopsTheEarlierMeasurement) {

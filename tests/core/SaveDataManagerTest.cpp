@@ -42,7 +42,7 @@ const std::vector<BucketRow>& FrameworkBuckets() {
         "current_level_ad_watched_duration", "last_stage_completed", "simple_bank_money_core",
         "last_active_progress_manager_level_index", "last_active_progress_manager_stage_index", "LEVEL_ATTEMPT_COUNT",
         "CURRENT_CLIENT_ID", "SURVEY_TIMES_SHOWN", "SURVEY_GAME_POPUP_TIMES_SHOWN", "SURVEY_BOOT_COUNT_LAST_SHOWN",
-        "SURVEY_TIMES_CLOSED"}},
+        "SURVEY_TIMES_CLOSED", "progress_manager_level", "progress_manager_stage"}},
       {"BUCKET_CORE",
        {"IDFA_HARD_ANSWERED", "IDFA_HARD_ACCEPTED", "PUSH_NOTIFICATION_ENABLED", "PUSH_NOTIFICATION_COUNT"}},
       {"BUCKET_ADS",

@@ -110,8 +110,12 @@ TEST_F(ShippedSettings, HoldsTheOfflineValues) {
   ASSERT_TRUE(s.xPromoSettings);
   EXPECT_FALSE(s.xPromoSettings->enableXPromo);
   EXPECT_FALSE(s.xPromoSettings->enableLowEndDeviceSupportTest);
+  // The collector sink is on but names no address: only the executable's setting gives one.
   ASSERT_TRUE(s.firehoseSettings);
-  EXPECT_FALSE(s.firehoseSettings->enabled);
+  EXPECT_TRUE(s.firehoseSettings->enabled);
+  EXPECT_EQ(s.firehoseSettings->countToSend, 20);
+  EXPECT_EQ(s.firehoseSettings->apiEndPoint, "");
+  EXPECT_FALSE(s.firehoseSettings->debugMode);
 
   // Held with their record defaults: nothing reaches off the machine.
   ASSERT_TRUE(s.huqSettings);

@@ -382,6 +382,8 @@ struct Server::Impl {
     const std::string rawPath = RawPath(req);
     const std::vector<std::string> segments = Segments(rawPath);
     const Query query = ParseQuery(req.target);
+    // The analytics collector's stand-in: unsigned batches of objects written back to back.
+    if (req.method == "POST" && segments.size() == 1 && segments[0] == "collector") return Reply{200, "{}"};
     const bool noBody = req.method == "GET" || req.method == "HEAD";
     Json payload = Json::object();
     if (noBody) {

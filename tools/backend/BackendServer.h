@@ -1,7 +1,9 @@
 #pragma once
 // A stand-in for the game's back end, for tests and local runs. Plain HTTP on 127.0.0.1 only.
 //
-// It creates players ("POST" to "users", the one request accepted unsigned) and issues each a
+// It stands in for the analytics collector too: "POST" to "collector" takes any body unsigned and
+// answers 200 (the body is kept with the request). It creates players ("POST" to "users", the one
+// back-end request accepted unsigned) and issues each a
 // creation key; every other request must carry "auth_player_id", "request_data" and a
 // "request_data_hash" that is the Base64 HMAC-SHA256 of that text under the player's key, and the
 // signed address must be the path requested as sent, percent-encoding kept (segments are decoded

@@ -12,10 +12,7 @@
 #include "settings/AnalyticsSettingsRecords.h"
 #include "settings/GameSettings.h"
 #include "settings/GameSettingsEvents.h"
-#if __has_include("frontend/GameCoreEvents.h")
 #include "frontend/GameCoreEvents.h"
-#define SWERVIX_HAS_GAME_CORE_EVENTS 1
-#endif
 
 namespace ZQCore::LowEndDeviceTests {
 
@@ -48,20 +45,16 @@ Engine::Routine Measure(std::shared_ptr<FramerateTest::State> state) {
 FramerateTest::FramerateTest() : m_state(std::make_shared<State>()) {
   m_state->m_screenRefreshRate = Engine::Application::screenRefreshRate();
   GameSettingsEvents::GameSettingsUpdated.Add(this, [this] { HandleGameSettingsUpdated(); });
-#ifdef SWERVIX_HAS_GAME_CORE_EVENTS
   ZQGameCore::GameCoreEvents::GameStageStarted.Add(this, [this] { HandleStageStartedEvent(); });
   ZQGameCore::GameCoreEvents::GameStageCompleted.Add(this, [this] { HandleStageCompletedEvent(); });
   ZQGameCore::GameCoreEvents::GameStageFailed.Add(this, [this] { HandleStageCompletedEvent(); });
-#endif
 }
 
 FramerateTest::~FramerateTest() {
   GameSettingsEvents::GameSettingsUpdated.Remove(this);
-#ifdef SWERVIX_HAS_GAME_CORE_EVENTS
   ZQGameCore::GameCoreEvents::GameStageStarted.Remove(this);
   ZQGameCore::GameCoreEvents::GameStageCompleted.Remove(this);
   ZQGameCore::GameCoreEvents::GameStageFailed.Remove(this);
-#endif
   StopMeasuring();
 }
 

@@ -64,6 +64,9 @@ class BucketGameCore final : public FixedKeysBucket<BucketGameCore> {
   static constexpr const char* SURVEY_GAME_POPUP_TIMES_SHOWN = "SURVEY_GAME_POPUP_TIMES_SHOWN";
   static constexpr const char* SURVEY_BOOT_COUNT_LAST_SHOWN = "SURVEY_BOOT_COUNT_LAST_SHOWN";
   static constexpr const char* SURVEY_TIMES_CLOSED = "SURVEY_TIMES_CLOSED";
+  // The older progress keys, read once to migrate.
+  static constexpr const char* PROGRESS_MANAGER_LEVEL = "progress_manager_level";
+  static constexpr const char* PROGRESS_MANAGER_STAGE = "progress_manager_stage";
   static constexpr std::array KEYS{PROGRESS_MANAGER_LEVEL_INDEX,
                                    PROGRESS_MANAGER_STAGE_INDEX,
                                    CURRENT_LEVEL_DURATION,
@@ -77,7 +80,9 @@ class BucketGameCore final : public FixedKeysBucket<BucketGameCore> {
                                    SURVEY_TIMES_SHOWN,
                                    SURVEY_GAME_POPUP_TIMES_SHOWN,
                                    SURVEY_BOOT_COUNT_LAST_SHOWN,
-                                   SURVEY_TIMES_CLOSED};
+                                   SURVEY_TIMES_CLOSED,
+                                   PROGRESS_MANAGER_LEVEL,
+                                   PROGRESS_MANAGER_STAGE};
 };
 
 class BucketCore final : public FixedKeysBucket<BucketCore> {

@@ -38,6 +38,10 @@ class IServer {
   virtual int64_t GetServerAdjustedEpochTimeMills() const = 0;
   virtual void DoOnApplicationPause(bool pause) = 0;
   virtual void DoOnApplicationQuit() = 0;
+  // An exchange has been started and has not ended yet.
+  virtual bool HasRequestsInProgress() const { return false; }
+  // One queue pass now, without waiting for the next tick.
+  virtual void FlushQueue() {}
 };
 
 }  // namespace ZQCore::Services

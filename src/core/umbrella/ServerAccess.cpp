@@ -22,6 +22,15 @@ std::string ServerAccess::AddRequest(ZQServer::Server::Request request, std::str
   });
 }
 
+bool ServerAccess::HasRequestsInProgress() {
+  return ForwardPresent(m_server, "ServerAccess.HasRequestsInProgress",
+                        [](IServer& server) { return server.HasRequestsInProgress(); });
+}
+
+void ServerAccess::FlushQueue() {
+  ForwardPresent(m_server, "ServerAccess.FlushQueue", [](IServer& server) { server.FlushQueue(); });
+}
+
 void ServerAccess::WriteOutCache() {
   ForwardPresent(m_server, "ServerAccess.WriteOutCache",
                  [](IServer& server) { server.WriteOutCache(false); });

@@ -20,6 +20,12 @@ class ServerAccess {
                          ZQServer::Server::ResponseCallback cacheCallback, int64_t cacheTimeout,
                          float responseTimeout);
   void WriteOutCache();
+  // Whether a back-end client is registered; the calls below assume one.
+  bool HasServer() const { return m_server != nullptr; }
+  // An exchange has been started and has not ended yet.
+  bool HasRequestsInProgress();
+  // One queue pass now, without waiting for the next tick.
+  void FlushQueue();
   bool GetHasAuthPlayer();
   // Whether the back-end client holds the requests that obey the freeze.
   bool GetRequestsFrozen();
