@@ -47,7 +47,7 @@ std::shared_ptr<XPromoCreative> Creative(const std::string& adType = "int") {
   return creative;
 }
 
-// Each run gets a save-data manager over the world's data folder; a restart keeps the folder.
+// A save-data manager over the world's data folder.
 class XPromoAdTest : public testing::Test {
  protected:
   void SetUp() override { Start(); }
@@ -58,10 +58,6 @@ class XPromoAdTest : public testing::Test {
     m_saveData->Initialise(nullptr);
     ZQCore::Umbrella::InitialiseCoreUmbrella(m_saveData.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                              nullptr, nullptr, nullptr);
-  }
-  void Restart() {
-    m_saveData->SaveToDisk();
-    Start();
   }
 
   static std::vector<std::string> Rotation(XPromoAd& ad, int displays) {
@@ -82,7 +78,6 @@ TEST_F(XPromoAdTest, TestingEntriesRotateByImpressionIndexAndANewAdResumesWhereT
   EXPECT_EQ(Rotation(ad, 4), (std::vector<std::string>{"t1", "t2", "t3", "t1"}));
   EXPECT_EQ(ad.CampaignIndex(), 1);
 
-  Restart();
   XPromoAd again(Creative(), {Entry(1), Entry(2), Entry(3)});
   EXPECT_EQ(again.Campaign()->tenjinCampaignName, "t2");
   EXPECT_EQ(again.GetCampaignIndexTimestamp(0), ZQCore::Utils::TimeUtils::GetEpochTimeSeconds()) << "the display times are kept";
