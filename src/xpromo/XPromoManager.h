@@ -1,30 +1,93 @@
 #pragma once
-// The cross-promotion ad manager, made with the back-end client and handed to the ads manager. It
-// requests no campaigns yet, so it holds no ads.
+// The cross-promotion ad manager, made once with the back-end client and handed to the ads manager.
+// On each settings update it asks the back end for the campaigns (once a player exists) and files
+// every campaign as a candidate ad in its ad type's testing or ML lane. Main thread only.
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "ads/CoreMediatorImpressionData.h"
 #include "core/services/IXPromoManager.h"
 #include "core/webresources/WebResourcesManager.h"
+#include "server/XPromoRecords.h"
+#include "server/XPromoServer.h"
+#include "xpromo/XPromoAd.h"
+#include "xpromo/XPromoAdInfo.h"
+#include "xpromo/XPromoLanesGroup.h"
+#include "xpromo/XPromoLowLatencyCountersManager.h"
+
+namespace ZQServer::Requests {
+class Player;
+}
 
 namespace ZQXPromo {
 
-class XPromoManager : public ZQCore::Services::IXPromoManager,
-                      public ZQCore::WebResources::WebResourcesManager::IDelegate {
- public:
-  explicit XPromoManager(ZQCore::Services::IServer* server) : m_server(server) {}
+class DisplayDriverManager;
 
-  void DoOnApplicationFocus(bool /*hasFocus*/) override {}
+class XPromoManager : public ZQCore::Services::IXPromoManager,
+                      public ZQCore::WebResources::WebResourcesManager::IDelegate,
+                      public ZQServer::Requests::XPromoServer::IDelegate {
+ public:
+  using AdType = ZQServer::Requests::XPromoCreativeExtensions::AdType;
+  using AdList = std::vector<std::shared_ptr<XPromoAd>>;
+  using Handler = ZQServer::Requests::XPromoServer::Handler;
+
+  static constexpr const char* QUORVO_SDK_VERSION = "6.0.6";
+
+  explicit XPromoManager(ZQCore::Services::IServer* server);
+  ~XPromoManager() override;
+
+  void UpdateAdSettings();
+  void TryToRequestAds();
+  void RequestXPromoFromServer();
+  void HandleNewPlayer(const std::shared_ptr<ZQServer::Requests::Player>& player);
+
+  void GetXPromoFromServerSuccess(Handler handler) override;
+  // A stale copy is not used: the lanes stay as they are.
+  void GetXPromoCacheFromServer(Handler /*handler*/) override {}
+  // No retry: the next settings update asks again.
+  void GetXPromoFromServerFail() override {}
+
+  // Replaces every ad type's lists with new ones, filled from the reply when there is one.
+  void InitializeXPromoAds(const std::shared_ptr<ZQServer::Requests::XPromoStruct>& xPromoStruct,
+                           const std::vector<std::shared_ptr<ZQServer::Requests::XPromoCreative>>& creatives);
+  void CheckDeviceRequirements();
+  bool IsDeviceSupported() const { return m_isDeviceSupported; }
+  bool IsXPromoEnabled() const;
+  void OnAdImpressionPaidEvent(const ZQAds::Ads::CoreMediatorImpressionData& impressionData);
+  float GetCurrentLtv() const { return m_lifetimeLtv + m_ltvSinceBoot; }
+
+  void PreselectTestingAdForAllTypes() {}
+  void PreselectTestingAdForAllTypesOnlyIfThereIsNoAdSelected() {}
+
+  void DoOnApplicationFocus(bool hasFocus) override;
 
   // What the ad systems ask of the network: nothing is simulated, shown or displaying yet.
   bool SimulationMode() const { return false; }
   int GetImpressionsCount() const { return 0; }
   std::string GetDisplayingInterstitialAdId() const { return {}; }
   std::string GetDisplayingRewardAdId() const { return {}; }
-  // No ad waits for a resource, so an outcome changes nothing.
+  // No ad waits for a resource yet, so an outcome changes nothing.
   void GetWebResourceCacheFinished(const std::string& /*resourceId*/, bool /*succeeded*/) override {}
 
+  const XPromoLanesGroup<AdList>& AllAds() const { return m_allAds; }
+
  private:
+  void OnFullscreenAdFinished(ZQAds::AdType adType);
+
+  XPromoLanesGroup<AdList> m_allAds;
+  XPromoLanesGroup<std::shared_ptr<XPromoAd>> m_preselectedAds;
+  XPromoLanesGroup<std::shared_ptr<DisplayDriverManager>> m_adDisplayers;
+  std::map<AdType, std::shared_ptr<XPromoAd>> m_selectedAds;
+  std::map<AdType, std::shared_ptr<XPromoAdInfo>> m_displayingAdInfo;
+  std::unique_ptr<XPromoLowLatencyCountersManager> m_xPromoCountersManager;
+  bool m_isDeviceSupported = true;
+  bool m_isTestingAdExclusiveProbability = false;
+  float m_lifetimeLtv = 0;
+  float m_ltvSinceBoot = 0;
   ZQCore::Services::IServer* m_server;
+  std::unique_ptr<ZQServer::Requests::XPromoServer> m_xpromoServer;
 };
 
 }  // namespace ZQXPromo
