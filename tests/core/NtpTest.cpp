@@ -328,7 +328,9 @@ TEST(NtpTest, WithoutAHostNoRequestIsMadeUntilOneIsSet) {
 
   NTPServerTimeManager::SetServer("127.0.0.1");
   NTPServerTimeManager::SetServerPort(responder.port());
-  world.RunFor(3.0);  // the next check
+  // Up to the next check, in frames short enough that the new exchange starts with its whole time-out
+  // ahead of it: a long leap would use it up before the responder's thread gets a turn.
+  for (int i = 0; i < 4 * 1024 && completed == 0; ++i) world.Step(1.0 / 1024);
   EXPECT_EQ(completed, 1);
   ASSERT_TRUE(responder.WaitForAnswers(1));
   for (int i = 0; i < 1500 && !NTPServerTimeManager::IsTimeInitialized(); ++i) {

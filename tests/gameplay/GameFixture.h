@@ -20,7 +20,7 @@
 #include "core/audio/AudioSoundList.h"
 #include "core/haptics/HapticsManager.h"
 #include "core/savedata/SaveDataManager.h"
-#include "core/services/IUseStatsManager.h"
+#include "analytics/UseStatsManager.h"
 #include "core/ui/CoreUI.h"
 #include "core/ui/PopUpBase.h"
 #include "core/umbrella/Umbrella.h"
@@ -71,26 +71,17 @@ class RecordingAudio : public ZQAudio::AudioManager {
   static std::string Name(const ClipRef& clip) { return clip && clip->audioClip ? clip->audioClip->name() : ""; }
 };
 
-class RecordingUseStats : public ZQCore::Services::IUseStatsManager {
+class RecordingUseStats : public ZQCore::Stats::UseStatsManager {
  public:
   void RecordANewPlay() override {
     ++plays;
     if (onPlay) onPlay();
   }
+  // Nothing is counted from save data: the game's own counters are what these tests read.
   void Initialise(ZQCore::SaveData::SaveDataManager*) override {}
   void DoOnApplicationPause(bool) override {}
   void DoOnApplicationPauseCompleted(bool) override {}
-  int GetNumberOfBoots() const override { return 0; }
   int GetTotalNumberOfPlays() const override { return plays; }
-  int GetNumberOfSessions() const override { return 0; }
-  int64_t GetSessionGameplayDuration() const override { return 0; }
-  int64_t GetSessionAdWatchedDuration() const override { return 0; }
-  float GetDownloadSpeed() const override { return 0; }
-  float GetAverageFPSPerStage() const override { return 0; }
-  int GetAvailableDiskSpaceInMB() const override { return 0; }
-  int GetAvailableRAMSpaceInMB() const override { return 0; }
-  std::string LevelClientId() const override { return "NONE"; }
-  int LevelAttemptCount() const override { return 0; }
 
   int plays = 0;
   std::function<void()> onPlay;
