@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/AnalyticsManager.h"
 #include "common/TestWorld.h"
 #include "core/audio/AudioInterface.h"
 #include "core/audio/AudioManager.h"
@@ -177,7 +178,9 @@ TEST(AudioAutoButton, APressOnASelectablePlaysTheClickUnlessItOptsOut) {
     SCOPED_TRACE(k.name);
     OneShotAudio audio;
     ZQAudio::AudioSoundList sounds;
+    ZQAnalytics::Analytics::AnalyticsManager analytics;  // hears the switch turned off
     Engine::Testing::World world;
+    ZQCore::Umbrella::InitialiseAnalyticsUmbrella(&analytics);
     ZQCore::Umbrella::InitialiseCoreUmbrella(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                              nullptr, nullptr);
     auto* audioInterface = GameObject::Create("Audio")->AddComponent<ZQAudio::AudioInterface>();
