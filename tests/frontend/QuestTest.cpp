@@ -17,6 +17,7 @@
 #include "frontend/QuestSystemNimba.h"
 #include "frontend/Quests.h"
 #include "server/EndpointRecorder.h"
+#include "server/QueueFixture.h"
 #include "server/TestRecords.h"
 #include "server/ResponseObjectHandler.h"
 #include "server/ServerCache.h"
@@ -496,6 +497,40 @@ TEST_F(QuestLoaderTest, WithTheGamesRegistrationsNothingParsesAndTheEngineStillA
   recorder.queued[0].cache(Reply());
   EXPECT_TRUE(QuestSystem::Instance().Active());
   EXPECT_EQ(QuestSystem::Instance().GetQueuedQuestListCount(), 0);
+}
+
+// Over the real queue: the first start fetches and fills the cache, the next one parses it.
+class QuestRecordsDelegate : public ServerTest::GameDelegate {
+ public:
+  void RegisterServerObjects() override {
+    ZQServer::Server::ServerObjectFactory::RegisterType<SwervixServerObject::Quest>("quest");
+    ZQServer::Server::ServerObjectFactory::RegisterType<SwervixServerObject::QuestOrder>("quest_order");
+  }
+};
+
+class QuestsOnQueue : public ServerTest::QueueFixture {};
+
+TEST_F(QuestsOnQueue, TheFirstFetchParsesNothingAndTheNextStartDoes) {
+  QuestRecordsDelegate game;
+  StorePlayer();
+  server = std::make_unique<Server>();
+  server->Initialise(&game);
+  ZQCore::Umbrella::InitialiseServerUmbrella(server.get(), nullptr, nullptr);
+  http->Script("*quests*", Ok(R"({"hits": {"q1": {"object_type": "quest", "object_id": "q1", "unique_id": "u1",
+      "description": "Collect"}}, "order": ["q1"], "helper_objects": {"qo": {"object_type": "quest_order",
+      "object_id": "qo", "ordered_quest_ids": ["q1"]}}})"));
+
+  QuestSystemNimba::Initialize();
+  ASSERT_TRUE(RunUntil([&] { return Sent("*quests*") == 1; }));
+  ASSERT_TRUE(RunUntil([] { return !ZQCore::Umbrella::Server().HasRequestsInProgress(); }));
+  RunFor(0.5);
+  EXPECT_FALSE(QuestSystem::Instance().Active());
+  EXPECT_EQ(QuestSystem::Instance().GetQueuedQuestListCount(), 0);
+
+  QuestSystemNimba::Initialize();
+  EXPECT_TRUE(QuestSystem::Instance().Active());
+  ASSERT_EQ(QuestSystem::Instance().GetQueuedQuestListCount(), 1);
+  EXPECT_EQ(QuestSystem::Instance().GetQueuedQuest(0)->Name(), "Collect");
 }
 
 }  // namespace
