@@ -174,6 +174,11 @@ bool SubQuest::CheckEvent(const std::string& questEvent, const Metadata& metadat
     element.SetRunning(false);
     if (m_step <= before) break;
     advanced = true;
+    // An event moves past one objective at most: only an action or a condition passed over hands it
+    // on to the next element.
+    const auto* condition = dynamic_cast<QuestCondition*>(&element);
+    const bool handsOn = dynamic_cast<QuestAction*>(&element) || (condition && !condition->ConditionAccomplished());
+    if (!handsOn) break;
   }
   const bool wasReset = m_reset;
   m_reset = false;

@@ -206,8 +206,9 @@ class SubQuest {
     return added;
   }
 
-  // Works through the elements from the current step with the event; true when completed, or when a
-  // reset had been asked for meanwhile.
+  // Works through the elements from the current step with the event, past one objective at most
+  // (actions and conditions passed over hand it on); true when completed, or when a reset had been
+  // asked for meanwhile.
   bool CheckEvent(const std::string& questEvent, const Metadata& metadata);
   // Not completed, the step one before `step`, every element from index `step` on reset, the keys
   // deleted.

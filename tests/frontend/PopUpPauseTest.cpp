@@ -2,6 +2,8 @@
 // destroyed without closing.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/PopupFixture.h"
 #include "engine/Button.h"
 #include "engine/Time.h"
@@ -13,6 +15,8 @@ class PopUpPauseTest : public CoreTest::PopupFixture {
  protected:
   void SetUp() override {
     PopupFixture::SetUp();
+    WithAudio();
+    sounds.AUDIO_SFX_NOT_NOW = std::make_shared<ZQAudio::AudioClipReference>();
     PopUpPause::RegisterTemplate();
   }
   PopUpPause* Show() { return ZQCore::PopUpBase::ShowPopup<PopUpPause>(PopUpPause::TEMPLATE_PATH, nullptr); }

@@ -166,7 +166,11 @@ TEST_F(QuestTest, AndGroupsRememberEachYesAndOrGroupsTakeAnyOne) {
   EXPECT_EQ(sub.Step(), 0);
   EXPECT_FALSE(sub.CheckEvent("SurviveTime", Value(11))) << "the and-group completes, the or-group waits";
   EXPECT_EQ(sub.Step(), 1);
-  EXPECT_TRUE(sub.CheckEvent("TotalCoins", {}));
+  Quest passed("p", "");
+  SubQuest& passedSub = passed.AddSubQuest("s", "");
+  passedSub.Add<FlagCondition>("cond", &holds);
+  passedSub.Add<ObjectiveWaitEvent>("last", "TotalCoins");
+  EXPECT_TRUE(passedSub.CheckEvent("TotalCoins", {})) << "passed over, it hands the event on";
 }
 
 TEST_F(QuestTest, AConditionIsPassedOverUntilItHoldsThenWaitsForItsNestedSubQuest) {
@@ -179,6 +183,11 @@ TEST_F(QuestTest, AConditionIsPassedOverUntilItHoldsThenWaitsForItsNestedSubQues
 
   EXPECT_FALSE(sub.CheckEvent("Other", {}));
   EXPECT_EQ(sub.Step(), 1) << "not holding: passed over";
+  Quest passed("p", "");
+  SubQuest& passedSub = passed.AddSubQuest("s", "");
+  passedSub.Add<FlagCondition>("cond", &holds);
+  passedSub.Add<ObjectiveWaitEvent>("last", "TotalCoins");
+  EXPECT_TRUE(passedSub.CheckEvent("TotalCoins", {})) << "passed over, it hands the event on";
 
   Quest held("h", "");
   SubQuest& heldSub = held.AddSubQuest("s", "");
