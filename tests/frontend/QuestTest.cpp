@@ -166,11 +166,7 @@ TEST_F(QuestTest, AndGroupsRememberEachYesAndOrGroupsTakeAnyOne) {
   EXPECT_EQ(sub.Step(), 0);
   EXPECT_FALSE(sub.CheckEvent("SurviveTime", Value(11))) << "the and-group completes, the or-group waits";
   EXPECT_EQ(sub.Step(), 1);
-  Quest passed("p", "");
-  SubQuest& passedSub = passed.AddSubQuest("s", "");
-  passedSub.Add<FlagCondition>("cond", &holds);
-  passedSub.Add<ObjectiveWaitEvent>("last", "TotalCoins");
-  EXPECT_TRUE(passedSub.CheckEvent("TotalCoins", {})) << "passed over, it hands the event on";
+  EXPECT_TRUE(sub.CheckEvent("TotalCoins", {}));
 }
 
 TEST_F(QuestTest, AConditionIsPassedOverUntilItHoldsThenWaitsForItsNestedSubQuest) {
