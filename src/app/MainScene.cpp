@@ -19,6 +19,7 @@
 #include "engine/Templates.h"
 #include "engine/Transform.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "frontend/PopUpPause.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/SwervixThemeUtils.h"
@@ -202,6 +203,7 @@ void RegisterMainScene() {
   Engine::Templates::Register<StartScreen>(SwervixScreenManager::GetScreenName(Screen::START_SCREEN), &BuildStartScreen);
   Engine::Templates::Register<GameScreen>(SwervixScreenManager::GetScreenName(Screen::GAME_SCREEN), &BuildGameScreen);
   Engine::Templates::Register<GameOverUI>(SwervixScreenManager::GetScreenName(Screen::GAME_OVER_UI), &BuildGameOverUI);
+  PopUpPause::RegisterTemplate();
 }
 
 void BuildMainScene() {
