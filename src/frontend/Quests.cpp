@@ -162,10 +162,14 @@ std::string SubQuest::SaveId() const { return m_parentQuest->Id() + m_id; }
 
 bool SubQuest::CheckEvent(const std::string& questEvent, const Metadata& metadata) {
   bool advanced = false;
+  // An event moves past one objective at most; actions, and conditions passed over, take none.
+  bool taken = false;
   while (m_step < static_cast<int>(m_elements.size()) && !m_reset) {
     if (m_step < 0) m_step = 0;
     if (m_elements.empty()) break;
     QuestElement& element = *m_elements[static_cast<size_t>(m_step)];
+    const bool isAction = dynamic_cast<QuestAction*>(&element) != nullptr;
+    if (taken && !isAction) break;
     // An element already at work (an action whose effects send events back) is not entered again.
     if (element.IsRunning()) break;
     element.SetRunning(true);
@@ -174,11 +178,8 @@ bool SubQuest::CheckEvent(const std::string& questEvent, const Metadata& metadat
     element.SetRunning(false);
     if (m_step <= before) break;
     advanced = true;
-    // An event moves past one objective at most: only an action or a condition passed over hands it
-    // on to the next element.
     const auto* condition = dynamic_cast<QuestCondition*>(&element);
-    const bool handsOn = dynamic_cast<QuestAction*>(&element) || (condition && !condition->ConditionAccomplished());
-    if (!handsOn) break;
+    if (!isAction && !(condition && !condition->ConditionAccomplished())) taken = true;
   }
   const bool wasReset = m_reset;
   m_reset = false;
