@@ -225,7 +225,9 @@ TEST_F(Attribution, WithoutAValidKeyTheSdkIsNeverTouchedAndTheKeyIsNotLogged) {
     EXPECT_TRUE(Migrated());  // the window was decided first
     world().ExpectLog(Engine::Log::Level::Warning, "no valid account key");
     for (const auto& line : world().logLines()) {
-      if (*key) EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
+      if (*key) {
+        EXPECT_EQ(line.text.find(key), std::string::npos) << line.text;
+      }
     }
   }
 }
