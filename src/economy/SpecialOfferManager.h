@@ -1,6 +1,6 @@
 #pragma once
-// The special offers that come with the product catalogue. It keeps them; no offer is shown yet.
-// Main thread.
+// Keeps the special offers that arrive with the product catalogue. Offers are kept, not shown:
+// `TryShowSpecialOfferAtLocation` answers false. Main thread.
 #include <memory>
 #include <string>
 #include <vector>
