@@ -2,11 +2,11 @@
 // from the shipped cache, online from the back-end stand-in.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
 #include "BackendStandInTest.h"
+#include "QueueWatcher.h"
 #include "app/Services.h"
 #include "core/services/Creators.h"
 #include "server/Server.h"
@@ -15,25 +15,7 @@ namespace {
 
 using ZQServer::Server::Server;
 
-Server* g_server = nullptr;
-std::atomic<bool> g_stop{false};
-
-// Ends the run once the back-end client has nothing outstanding.
-class QueueWatcher : public Engine::Component {
- protected:
-  void Awake() override { DontDestroyOnLoad(gameObject()); }
-  void Update() override {
-    if (++m_frames < 10 || !g_server) return;
-    for (const auto& [key, item] : g_server->GetRequestQueue()) {
-      using Status = ZQServer::Server::QueueStatus;
-      if (item->status != Status::FINISHED && item->status != Status::ERROR && item->status != Status::CANCELED) return;
-    }
-    g_stop = true;
-  }
-
- private:
-  int m_frames = 0;
-};
+using SwervixTest::QueueWatcher;
 
 constexpr const char* kCars =
     "swervix: catalogue car: 09_Muscle_Red, 03_Compact_Yellow 100 coin, 05_Pickup_Green, "
@@ -49,7 +31,7 @@ class MarketRunTest : public SwervixTest::BackendStandInTest {
     Swervix::App::RegisterServiceCreators();
     ZQCore::Services::Creators::Set<ZQCore::Services::IServer>([] {
       auto server = std::make_unique<Server>();
-      g_server = server.get();
+      QueueWatcher::server = server.get();
       return std::unique_ptr<ZQCore::Services::IServer>(std::move(server));
     });
     Swervix::App::Options options;
@@ -57,8 +39,8 @@ class MarketRunTest : public SwervixTest::BackendStandInTest {
     options.backend = backend.baseUrl();
     options.frames = online ? 60 * 60 : 60;
     options.fixedClock = !online;
-    const int code = RunFrom("BootMarket", options, g_stop, output);
-    g_server = nullptr;
+    const int code = RunFrom("BootMarket", options, QueueWatcher::stop, output);
+    QueueWatcher::server = nullptr;
     return code;
   }
 };

@@ -2,11 +2,11 @@
 // holds a request kept for disk: answered at the first start, it is never sent again.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 
 #include "BackendStandInTest.h"
+#include "QueueWatcher.h"
 #include "app/Services.h"
 #include "common/TestWorld.h"
 #include "core/services/Creators.h"
@@ -21,26 +21,7 @@ using ZQServer::Server::Server;
 
 constexpr const char* kSavedEndpoint = "swervix/levels";
 
-Server* g_server = nullptr;     // the running game's back-end client
-std::atomic<bool> g_stop{false};
-
-// Ends the game once the back-end client has nothing outstanding: every request it sent was answered.
-// It outlives the boot scene, which loads the race's scene once start-up is complete.
-class QueueWatcher : public Engine::Component {
- protected:
-  void Awake() override { DontDestroyOnLoad(gameObject()); }
-  void Update() override {
-    if (++m_frames < 10 || !g_server) return;
-    for (const auto& [key, item] : g_server->GetRequestQueue()) {
-      using Status = ZQServer::Server::QueueStatus;
-      if (item->status != Status::FINISHED && item->status != Status::ERROR && item->status != Status::CANCELED) return;
-    }
-    g_stop = true;
-  }
-
- private:
-  int m_frames = 0;
-};
+using SwervixTest::QueueWatcher;
 
 class OnlineRestartTest : public SwervixTest::BackendStandInTest {
  protected:
@@ -74,7 +55,7 @@ class OnlineRestartTest : public SwervixTest::BackendStandInTest {
     Swervix::App::RegisterServiceCreators();
     ZQCore::Services::Creators::Set<ZQCore::Services::IServer>([] {
       auto server = std::make_unique<Server>();
-      g_server = server.get();
+      QueueWatcher::server = server.get();
       return std::unique_ptr<ZQCore::Services::IServer>(std::move(server));
     });
     Swervix::App::Options options;
@@ -82,8 +63,8 @@ class OnlineRestartTest : public SwervixTest::BackendStandInTest {
     options.backend = backend.baseUrl();
     options.frames = online ? 60 * 60 : 60;  // online, a bound only: the watcher ends the run
     options.fixedClock = !online;
-    const int code = RunFrom("BootWatched", options, g_stop, output);
-    g_server = nullptr;
+    const int code = RunFrom("BootWatched", options, QueueWatcher::stop, output);
+    QueueWatcher::server = nullptr;
     return code;
   }
 };
