@@ -19,6 +19,19 @@ void SetIfSet(BaseSchema& schema, const std::optional<std::string>& text) {
   if (IsSet(text)) schema.SetDictValue<K>(*text);
 }
 
+// Both cross-promotion schemas open with the same six identity parameters.
+void SetCampaignIdentity(BaseSchema& schema, const std::optional<std::string>& adType,
+                         const std::optional<std::string>& adUniqueId, const std::optional<std::string>& creativeID,
+                         const std::optional<std::string>& creativeTargetGameID,
+                         const std::optional<std::string>& campaignID, const std::optional<std::string>& campaignType) {
+  SetIfSet<Kinds::AppAdType>(schema, adType);
+  SetIfSet<Kinds::AppAdUniqueId>(schema, adUniqueId);
+  SetIfSet<Kinds::AppCreativeID>(schema, creativeID);
+  SetIfSet<Kinds::AppCreativeTargetGameID>(schema, creativeTargetGameID);
+  SetIfSet<Kinds::AppCampaignID>(schema, campaignID);
+  SetIfSet<Kinds::AppCampaignType>(schema, campaignType);
+}
+
 }  // namespace
 
 void AdSchema::SetInteractionShown() { SetDictValue<Kinds::AppAdType>("shown"); }
@@ -102,12 +115,7 @@ XPromoAdSchema::XPromoAdSchema(const std::optional<std::string>& adType, const s
                                float campaignLtv, float campaignBid, float campaignMinBid, float userLtv,
                                int campaignImpressionIndex, int impressionsCount, bool adNoFill, bool simulated) {
   m_eventName = EVENT_NAME;
-  SetIfSet<Kinds::AppAdType>(*this, adType);
-  SetIfSet<Kinds::AppAdUniqueId>(*this, adUniqueId);
-  SetIfSet<Kinds::AppCreativeID>(*this, creativeID);
-  SetIfSet<Kinds::AppCreativeTargetGameID>(*this, creativeTargetGameID);
-  SetIfSet<Kinds::AppCampaignID>(*this, campaignID);
-  SetIfSet<Kinds::AppCampaignType>(*this, campaignType);
+  SetCampaignIdentity(*this, adType, adUniqueId, creativeID, creativeTargetGameID, campaignID, campaignType);
   SetIfSet<Kinds::AppCampaignTenjinCampaignName>(*this, campaignTenjinCampaignName);
   SetDictValue<Kinds::AppCampaignImpressionIndex>(campaignImpressionIndex);
   SetDictValue<Kinds::AppAdImpressionsCount>(impressionsCount);
@@ -126,12 +134,7 @@ XPromoStageLoadedSchema::XPromoStageLoadedSchema(
     const std::optional<std::string>& campaignID, const std::optional<std::string>& campaignType,
     const std::optional<std::string>& stageType, const std::optional<std::string>& stageUrl, int64_t loadDuration) {
   m_eventName = EVENT_NAME;
-  SetIfSet<Kinds::AppAdType>(*this, adType);
-  SetIfSet<Kinds::AppAdUniqueId>(*this, adUniqueId);
-  SetIfSet<Kinds::AppCreativeID>(*this, creativeID);
-  SetIfSet<Kinds::AppCreativeTargetGameID>(*this, creativeTargetGameID);
-  SetIfSet<Kinds::AppCampaignID>(*this, campaignID);
-  SetIfSet<Kinds::AppCampaignType>(*this, campaignType);
+  SetCampaignIdentity(*this, adType, adUniqueId, creativeID, creativeTargetGameID, campaignID, campaignType);
   SetIfSet<Kinds::AppCreativeStageType>(*this, stageType);
   SetIfSet<Kinds::AppCreativeStageUrl>(*this, stageUrl);
   SetDictValue<Kinds::AppAdLoadTime>(loadDuration);
