@@ -204,6 +204,19 @@ TEST_F(HTMLStageTest, AnUncachedPageOrOneThatNeverFinishesEndsAsFailed) {
   View()->FinishPage();
   world.RunFor(1);
   EXPECT_TRUE(outcomes.empty()) << "a page that finished in time stays";
+  XPromoDisplayDriverEvents::SendOnExitButtonPressedEvent();
+  EXPECT_TRUE(outcomes.empty()) << "an HTML stage has no native close button";
+  View()->ReceiveMessage("quorvo://close_ad");
+
+  outcomes.clear();
+  Engine::Application::SetAssetsPath(world.dataPath());  // no scripts there
+  Engine::Application::SetGeneratedAssetsPath("");
+  Show({{"html5", PAGE, {{"close", 5000}}}});
+  EXPECT_EQ(outcomes, (Lines{"failed"}));
+  world.ExpectLog(Engine::Log::Level::Warning, "\"mraid\" and \"QuorvoHTMLInject\" are needed");
+  world.Step();
+  EXPECT_EQ(Engine::Object::FindObjectOfType<Engine::WebView>(), nullptr);
+  EXPECT_EQ(canvas->transform()->childCount(), 0);
 }
 
 TEST_F(HTMLStageTest, AfterTheEndNoDisplayEventReachesTheStage) {

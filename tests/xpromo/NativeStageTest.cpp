@@ -111,6 +111,18 @@ TEST_F(NativeStageTest, ACountdownShowsItsWholeSecondsFromTheStart) {
   EXPECT_EQ(outcomes, (Lines{"finished", "finished", "finished"}));
 }
 
+TEST_F(NativeStageTest, AStageThatReachesItsDurationEndsAsSkipped) {
+  Show({{"png", IMAGE, {{"duration", 2000}}}, {"mp4", VIDEO, {{"duration", 1000}, {"close", 9000}}}});
+  world.RunFor(1.9);
+  EXPECT_EQ(driver.stateMachine()->stateIndex(), 1);
+  world.RunFor(0.2);
+  EXPECT_EQ(driver.stateMachine()->stateIndex(), 2) << "the next stage, as after a skip";
+  EXPECT_EQ(Engine::Object::FindObjectsOfType<ZQXPromo::UI::DurationTimer>().size(), 1u) << "the first one went";
+  world.RunFor(1.1);
+  EXPECT_EQ(outcomes, (Lines{"finished"}));
+  EXPECT_TRUE(XPromoDisplayDriverEvents::OnDurationTimerEndedEvent.empty());
+}
+
 TEST_F(NativeStageTest, TheAudioButtonMutesTheVideoAndTheInfoPanelLinksToThePrivacyPage) {
   Show({{"mp4", VIDEO, {{"duration", 30000}}}});
   auto* video = dynamic_cast<XPromoVideoState*>(Current());
