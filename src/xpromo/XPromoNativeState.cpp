@@ -144,7 +144,9 @@ void XPromoNativeState::CreateInfoUI(Engine::GameObject* stage) {
 }
 
 void XPromoNativeState::OnUrlOpened(const std::string& url, bool isInfo) {
-  if (TouchCounterRecorder* recorder = m_touchCounterRecorder.Get()) {
+  // A call-to-action without a link does nothing: the taps go on counting.
+  TouchCounterRecorder* recorder = m_touchCounterRecorder.Get();
+  if (recorder && running() && IsOpenable(url)) {
     m_appAdData = recorder->GetBase64();
     recorder->StopHeatMap();
   }

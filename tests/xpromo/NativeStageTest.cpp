@@ -152,6 +152,16 @@ TEST_F(NativeStageTest, TheAudioButtonMutesTheVideoAndTheInfoPanelLinksToThePriv
   EXPECT_EQ(Engine::Application::openedUrls().back(), CLICK_URL);
 }
 
+TEST_F(NativeStageTest, ACallToActionWithoutALinkDoesNothingAndTheTapsGoOnCounting) {
+  Show({{"png", IMAGE, {{"close", 5000}}}}, nullptr, IMAGE);
+  Widget<Engine::Button>()->Click();
+  Tap(0, 1919);
+  EXPECT_TRUE(outcomes.empty());
+  EXPECT_TRUE(Engine::Application::openedUrls().empty());
+  EXPECT_TRUE(Stage()->touchCounterRecorder()->recording());
+  EXPECT_EQ(Stage()->touchCounterRecorder()->grid()[0], 1);
+}
+
 TEST_F(NativeStageTest, APauseHoldsTheCountdownsAndAResumeGoesOnWithAFreshHeatMap) {
   Show({{"png", IMAGE, {{"skip", 5000}, {"close", 8000}, {"duration", 20000}}}});
   auto* stage = Stage();
