@@ -62,8 +62,8 @@ class WebView : public Component {
   // file:// and https:// addresses; others are refused (logged warning), as is any address the
   // navigation check turns down.
   void Load(std::string url);
-  // Asked before every page load, the owner's and the page's own: false refuses it (logged). Skipped
-  // once the owner is gone, and then every load is refused, so a page outlives no guard.
+  // Asked before every page load, the owner's and the page's own: false refuses it (logged). Once the
+  // owner is gone every load is refused, so a page never outlives its guard.
   void SetNavigationCheck(Ref<Object> owner, std::function<bool(const std::string& url)> check);
   const std::string& url() const { return url_; }
 
