@@ -8,6 +8,7 @@
 #include "engine/FrameHooks.h"
 #include "engine/NamedOperations.h"
 #include "server/PopupForceUpgrade.h"
+#include "xpromo/XPromoWidgets.h"
 
 namespace Swervix {
 
@@ -18,6 +19,7 @@ void Register() {
   ZQUserInterface::PopUpSettings::RegisterTemplate();
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();
   ZQGDPR::PopUpGDPR::RegisterTemplates();
+  ZQXPromo::UI::RegisterTemplates();
 }
 
 }  // namespace Swervix

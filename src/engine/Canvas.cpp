@@ -35,6 +35,10 @@ void SortingLayer::Define(std::vector<std::string> namesInOrder) {
   Changed().layers = std::move(namesInOrder);
 }
 
+void SortingLayer::Append(const std::string& name) {
+  if (!Exists(name)) Changed().layers.push_back(name);
+}
+
 int SortingLayer::GetLayerValueFromName(const std::string& name) {
   const auto& layers = State().layers;
   auto it = std::find(layers.begin(), layers.end(), name);

@@ -22,6 +22,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // Named sorting layers in drawing order ("Default" first unless listed elsewhere).
 namespace SortingLayer {
 void Define(std::vector<std::string> namesInOrder);
+// Adds a layer drawn over all the others, unless it is defined already.
+void Append(const std::string& name);
 // Position in the order; unknown names read as "Default".
 int GetLayerValueFromName(const std::string& name);
 bool Exists(const std::string& name);

@@ -138,10 +138,24 @@ void WebView::SetFrame(Frame frame) {
 
 void WebView::UpdateFrame() { Record("UpdateFrame"); }
 
+void WebView::SetNavigationCheck(Ref<Object> owner, std::function<bool(const std::string& url)> check) {
+  checked_ = static_cast<bool>(check);
+  checkOwner_ = owner;
+  navigationCheck_ = std::move(check);
+}
+
 void WebView::Load(std::string url) {
   if (!url.starts_with("file://") && !url.starts_with("https://")) {
     Log::Warning("WebView.Load on '" + name() + "': refused '" + url + "' (file:// or https:// only)");
     return;
+  }
+  if (checked_) {
+    const bool ownerAlive = checkOwner_.id().null() || checkOwner_.alive();
+    if (!ownerAlive || !navigationCheck_(url)) {
+      Log::Warning("WebView.Load on '" + name() + "': the navigation check refused '" + url + "'");
+      Record(Line("Refused", url));
+      return;
+    }
   }
   Record(Line("Load", url));
   url_ = std::move(url);
@@ -156,6 +170,8 @@ void WebView::Hide(bool fade, WebViewTransitionEdge edge, float duration) {
   shown_ = false;
   Record(Line("Hide", Flag(fade), EdgeName(edge), duration));
 }
+
+void WebView::ResumePage(int state) { Record(Line("ResumePage", state)); }
 
 void WebView::SetShowToolbar(bool show, bool animated, bool onTop, bool adjustInset) {
   toolbar_ = show;
@@ -186,6 +202,12 @@ void WebView::SetShouldClose(Ref<Object> owner, std::function<bool()> handler) {
 void WebView::StartPage() { onPageStarted.Send(this, url_); }
 
 void WebView::FinishPage(int statusCode) { onPageFinished.Send(this, statusCode, url_); }
+
+bool WebView::NavigatePage(std::string url) {
+  const size_t recorded = calls_.size();
+  Load(std::move(url));
+  return calls_.size() > recorded && calls_.back().starts_with("Load ");
+}
 
 void WebView::ReceiveMessage(std::string_view url) {
   const WebViewMessage message = WebViewMessage::Parse(url);

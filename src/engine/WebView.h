@@ -59,13 +59,20 @@ class WebView : public Component {
   Frame frame() const { return frame_; }
   void UpdateFrame();  // lays the view out again at its frame
 
-  // file:// and https:// addresses; others are refused (logged warning).
+  // file:// and https:// addresses; others are refused (logged warning), as is any address the
+  // navigation check turns down.
   void Load(std::string url);
+  // Asked before every page load, the owner's and the page's own: false refuses it (logged). Once the
+  // owner is gone every load is refused, so a page never outlives its guard.
+  void SetNavigationCheck(Ref<Object> owner, std::function<bool(const std::string& url)> check);
   const std::string& url() const { return url_; }
 
   void Show(bool fade = false, WebViewTransitionEdge edge = WebViewTransitionEdge::None, float duration = 0.4f);
   void Hide(bool fade = false, WebViewTransitionEdge edge = WebViewTransitionEdge::None, float duration = 0.4f);
   bool isShown() const { return shown_; }
+
+  // Tells the page whether it runs (1) or is held (0). Recorded only: the platform view needs nothing.
+  void ResumePage(int state);
 
   void SetShowToolbar(bool show, bool animated = false, bool onTop = true, bool adjustInset = false);
   bool toolbarShown() const { return toolbar_; }
@@ -92,6 +99,9 @@ class WebView : public Component {
   // ---- the page's part, for tests ----
   void StartPage();                     // onPageStarted with the loaded url
   void FinishPage(int statusCode = 200);  // onPageFinished with the loaded url
+  // A load the page starts itself (a link, a redirect, a script): it goes through the navigation check
+  // and Load's rules; returns whether it loaded.
+  bool NavigatePage(std::string url);
   // Routes "mraid://..." to onMraidMessage and every other scheme to onMessageReceived.
   void ReceiveMessage(std::string_view url);
   // Completes the oldest script still waiting; false when none waits.
@@ -114,6 +124,9 @@ class WebView : public Component {
   bool toolbar_ = false;
   Ref<Object> closeOwner_;
   std::function<bool()> shouldClose_;
+  bool checked_ = false;
+  Ref<Object> checkOwner_;
+  std::function<bool(const std::string&)> navigationCheck_;
   std::vector<ScriptCompletion> pending_;
   std::vector<std::string> calls_;
 };

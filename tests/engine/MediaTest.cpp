@@ -204,5 +204,30 @@ TEST(WebView, ShouldCloseCanRefuseClosing) {
   EXPECT_EQ(Engine::Object::FindObjectOfType<WebView>(), nullptr);
 }
 
+TEST(WebView, TheNavigationCheckGuardsEveryLoadWhileItsOwnerLives) {
+  World world;
+  auto* owner = GameObject::Create("Stage")->AddComponent<Engine::AudioSource>();  // any owner
+  auto* view = GameObject::Create("WebView")->AddComponent<WebView>();
+  Heard asked;
+  view->SetNavigationCheck(owner, [&asked](const std::string& url) {
+    asked.push_back(url);
+    return url == "file:///cache/page.html";
+  });
+  view->Load("file:///cache/page.html");
+  EXPECT_FALSE(view->NavigatePage("https://elsewhere.example/"));
+  EXPECT_FALSE(view->NavigatePage("javascript:alert(1)")) << "refused before the check by the scheme rule";
+  EXPECT_TRUE(view->NavigatePage("file:///cache/page.html"));
+  view->ResumePage(0);
+  EXPECT_EQ(asked, (Heard{"file:///cache/page.html", "https://elsewhere.example/", "file:///cache/page.html"}));
+  EXPECT_EQ(view->url(), "file:///cache/page.html");
+
+  Engine::Object::DestroyImmediate(owner->gameObject());
+  EXPECT_FALSE(view->NavigatePage("file:///cache/page.html")) << "without its owner the guard refuses all";
+  EXPECT_EQ(view->calls(), (Heard{"Load file:///cache/page.html", "Refused https://elsewhere.example/",
+                                  "Load file:///cache/page.html", "ResumePage 0", "Refused file:///cache/page.html"}));
+  world.ExpectLog(Engine::Log::Level::Warning, "navigation check refused 'https://elsewhere.example/'");
+  world.ExpectLog(Engine::Log::Level::Warning, "refused 'javascript:alert(1)'");
+}
+
 }  // namespace
 }  // namespace EngineTest
