@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "ads/AdEvents.h"
+#include "ads/AdsProviderBase.h"
 #include "analytics/AppsFlyerEvents.h"
 #include "core/umbrella/AdsAccess.h"
 #include "core/umbrella/GameCoreAccess.h"
@@ -57,7 +59,16 @@ int MediationNetwork(const std::string& mediatorName) {
 }  // namespace
 
 AppsFlyerEventsManager::AppsFlyerEventsManager() {
+  using ZQAds::Ads::AdsProviderBase;
   ZQGameCore::GameCoreEvents::LevelCompleted.Add(this, [this] { OnLevelCompleted(); });
+  AdsProviderBase::OnInterstitialAdShowSucceededEvent.Add(this, [this] { OnInterstitialShown(); });
+  AdsProviderBase::OnInterstitialAdClickedEvent.Add(this, [this](const std::string&) { OnInterstitialClicked(); });
+  AdsProviderBase::OnRewardedVideoAdStartedEvent.Add(
+      this, [this](const ZQAds::Ads::CoreAdImpressionData&) { OnRewardedVideoStarted(); });
+  AdsProviderBase::OnRewardedVideoAdClickedEvent.Add(this, [this](const std::string&) { OnRewardedVideoClicked(); });
+  ZQAds::Ads::AdEvents::OnMediatorRevenuePaidEvent.Add(this, [this](const ZQAds::Ads::CoreMediatorImpressionData& data) {
+    OnMediatorRevenuePaid(ToPaidImpression(data));
+  });
   if (ZQCore::Utils::CoroutineHelper* helper = ZQCore::Utils::CoroutineHelper::Instance()) {
     m_minutesRoutine = helper->Run(CountActivePlay(this));
     m_idleRoutine = helper->Run(ResetWhenIdle(this));
@@ -65,12 +76,41 @@ AppsFlyerEventsManager::AppsFlyerEventsManager() {
 }
 
 AppsFlyerEventsManager::~AppsFlyerEventsManager() {
+  using ZQAds::Ads::AdsProviderBase;
   ZQGameCore::GameCoreEvents::LevelCompleted.Remove(this);
+  AdsProviderBase::OnInterstitialAdShowSucceededEvent.Remove(this);
+  AdsProviderBase::OnInterstitialAdClickedEvent.Remove(this);
+  AdsProviderBase::OnRewardedVideoAdStartedEvent.Remove(this);
+  AdsProviderBase::OnRewardedVideoAdClickedEvent.Remove(this);
+  ZQAds::Ads::AdEvents::OnMediatorRevenuePaidEvent.Remove(this);
   if (ZQCore::Utils::CoroutineHelper::Exist()) {
     ZQCore::Utils::CoroutineHelper* helper = ZQCore::Utils::CoroutineHelper::Instance();
     if (helper && m_minutesRoutine.running()) helper->Stop(m_minutesRoutine);
     if (helper && m_idleRoutine.running()) helper->Stop(m_idleRoutine);
   }
+}
+
+AppsFlyerEventsManager::PaidImpression AppsFlyerEventsManager::ToPaidImpression(
+    const ZQAds::Ads::CoreMediatorImpressionData& impressionData) {
+  using ZQAds::Ads::AdFormat;
+  ImpressionFormat format = ImpressionFormat::None;
+  if (impressionData.AdFormat) {
+    switch (*impressionData.AdFormat) {
+      case AdFormat::INTERSTITIAL:
+        format = ImpressionFormat::Interstitial;
+        break;
+      case AdFormat::REWARD:
+        format = ImpressionFormat::Rewarded;
+        break;
+      case AdFormat::BANNER:
+        format = ImpressionFormat::Banner;
+        break;
+      default:
+        format = ImpressionFormat::Other;
+        break;
+    }
+  }
+  return {format, impressionData.Revenue, impressionData.AdNetworkName, impressionData.MediatorName};
 }
 
 void AppsFlyerEventsManager::SendAppsFlyerEvent(const std::string& eventName, std::optional<Parameters> parameters,

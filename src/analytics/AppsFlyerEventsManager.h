@@ -11,6 +11,10 @@
 
 #include "engine/Routine.h"
 
+namespace ZQAds::Ads {
+class CoreMediatorImpressionData;
+}
+
 namespace ZQAttribution::Attribution {
 
 class AppsFlyerEventsManager {
@@ -33,6 +37,9 @@ class AppsFlyerEventsManager {
     std::string networkName;
     std::string mediatorName;
   };
+  // The facts of a mediated impression record: interstitials, rewarded videos and banners keep their
+  // format, the other formats read as Other, a record without one as None.
+  static PaidImpression ToPaidImpression(const ZQAds::Ads::CoreMediatorImpressionData& impressionData);
 
   AppsFlyerEventsManager();
   ~AppsFlyerEventsManager();
@@ -46,12 +53,12 @@ class AppsFlyerEventsManager {
   void SendLevelAchievedEvent(int level, std::optional<float> score);
   void DoOnApplicationPause(bool pause);
 
-  // The ad providers' events.
+  // The ad providers' events, to which construction subscribes.
   void OnInterstitialShown();
   void OnInterstitialClicked();
   void OnRewardedVideoStarted();
   void OnRewardedVideoClicked();
-  // The ad hub's paid impression; none when the hub has no record.
+  // The ad hub's paid impression (subscribed as its record's facts); none when there is no record.
   void OnMediatorRevenuePaid(const std::optional<PaidImpression>& impression);
 
   int gameplayTime() const { return m_gameplayTime; }

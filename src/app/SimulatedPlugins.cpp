@@ -11,6 +11,7 @@
 #include "engine/AndroidBridge.h"
 #include "engine/AttributionSdk.h"
 #include "engine/ConsentForm.h"
+#include "engine/CrashReporter.h"
 #include "engine/LocalNotifications.h"
 #include "engine/PlatformMessages.h"
 
@@ -82,6 +83,9 @@ void InstallSimulatedPlugins(const SimulatedLocale& locale) {
   auto attribution = std::make_shared<Engine::AttributionSdk::SimulatedAttributionSdk>();
   attribution->SetReportStartAfterFrames(1);
   Engine::AttributionSdk::SetSdk(std::move(attribution));
+
+  // The crash reporter keeps its reports in the process, so its dependency check passes.
+  Engine::CrashReporter::SetDependencyStatus(Engine::CrashReporter::DependencyStatus::Available);
 }
 
 }  // namespace Swervix::App

@@ -3,7 +3,8 @@
 // country from the process locale, one keyboard of that language, the storage permission granted,
 // an advertising-id client that answers the all-zero identifier with tracking off (a Linux machine
 // has none), a notification service that the player allows at once and that keeps in memory, no
-// consent form, and an attribution SDK that records what it is given.
+// consent form, an attribution SDK that records what it is given, and a crash reporter whose
+// dependency check passes.
 #include <string>
 #include <string_view>
 

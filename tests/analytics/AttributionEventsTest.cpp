@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdEvents.h"
 #include "ads/AdSystemBase.h"
+#include "ads/AdsProviderBase.h"
 #include "analytics/AppsFlyerEvents.h"
 #include "analytics/AppsFlyerEventsManager.h"
 #include "analytics/ConsentFixture.h"
@@ -16,6 +18,8 @@
 #include "frontend/GameCoreEvents.h"
 
 namespace {
+
+ZQAds::Ads::CoreAdImpressionData Opened() { return {"imp-1", std::nullopt, "location", 0.01f}; }
 
 using ZQAttribution::Attribution::AppsFlyerActionsDispatcher;
 using ZQAttribution::Attribution::AppsFlyerEvents;
@@ -172,6 +176,53 @@ TEST_F(Milestones, AdEventsCarryTheirTypeAndCurrency) {
                                               "af_ad_click {af_adrev_ad_type=reward,af_currency=USD}",
                                               "af_ad_view {af_adrev_ad_type=reward,af_currency=USD}"}));
   EXPECT_EQ(registered, Names());
+}
+
+TEST_F(Milestones, TheProviderEventsAndTheAdHubsPaidImpressionsReachTheManager) {
+  using ZQAds::Ads::AdFormat;
+  using ZQAds::Ads::AdsProviderBase;
+  Allow("af_ad_view");
+  Allow("af_ad_click");
+  Allow("af_{0}c_ads", {10});
+  Make().SetCanLogAdRevenue(true);
+  AdsProviderBase::OnInterstitialAdShowSucceededEvent.Send();
+  AdsProviderBase::OnInterstitialAdStartedEvent.Send(Opened());  // the view is the show's success, not its start
+  AdsProviderBase::OnInterstitialAdClickedEvent.Send("interstitial_gameover");
+  AdsProviderBase::OnRewardedVideoAdStartedEvent.Send(Opened());
+  AdsProviderBase::OnRewardedVideoAdClickedEvent.Send("free_coins");
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"af_ad_view {af_adrev_ad_type=interstitial,af_currency=USD}",
+                                              "af_ad_click {af_adrev_ad_type=interstitial,af_currency=USD}",
+                                              "af_ad_view {af_adrev_ad_type=reward,af_currency=USD}",
+                                              "af_ad_click {af_adrev_ad_type=reward,af_currency=USD}"}));
+
+  // Only interstitial and rewarded records count; every record is logged with its networks.
+  struct Case {
+    std::optional<AdFormat> format;
+    std::string mediator;
+  };
+  for (const Case& c : {Case{AdFormat::INTERSTITIAL, "mopwell"}, Case{AdFormat::REWARD, "stellar"},
+                        Case{AdFormat::BANNER, "Bright"}, Case{AdFormat::MREC, "x"}, Case{AdFormat::NATIVE, "x"},
+                        Case{std::nullopt, "x"}}) {
+    ZQAds::Ads::AdEvents::SendMediatorRevenuePaidEvent(
+        ZQAds::Ads::CoreMediatorImpressionData("id", c.format, "", "", 0.05, "{}", c.mediator, "net-" + c.mediator));
+  }
+  EXPECT_DOUBLE_EQ(manager->totalRevenue(), 0.1);
+  EXPECT_EQ(Names().back(), "af_10c_ads");
+  std::vector<std::string> revenue;
+  for (const auto& call : sdk->calls()) {
+    if (call.rfind("ad revenue", 0) == 0) revenue.push_back(call);
+  }
+  EXPECT_EQ(revenue, (std::vector<std::string>{
+                         "ad revenue net-mopwell 3 0.05 USD {}", "ad revenue net-stellar 4 0.05 USD {}",
+                         "ad revenue net-Bright 1 0.05 USD {}", "ad revenue net-x 2 0.05 USD {}",
+                         "ad revenue net-x 2 0.05 USD {}", "ad revenue net-x 2 0.05 USD {}"}));
+
+  const size_t sent = sdk->events().size();
+  manager.reset();
+  AdsProviderBase::OnInterstitialAdShowSucceededEvent.Send();
+  ZQAds::Ads::AdEvents::SendMediatorRevenuePaidEvent(
+      ZQAds::Ads::CoreMediatorImpressionData("id", AdFormat::REWARD, "", "", 1.0, "{}", "m", "n"));
+  EXPECT_EQ(sdk->events().size(), sent) << "the manager's listeners go with it";
 }
 
 TEST_F(Milestones, ADisabledOrMissingEntrySendsNothing) {

@@ -261,6 +261,7 @@ TEST_F(CollectorTest, ParkedEventsAreStampedWithNetworkTimeAndTheCurrentPlayerWh
 
 TEST_F(CollectorTest, AFailedUploadIsReportedOnceAndNotSentAgainByTheSink) {
   ZQCore::Firebase::FirebaseManager crashReporter;
+  crashReporter.InitialiseCrashReporting("p1");  // as after a passing dependency check
   world().http().ClearScripts();
   world().http().Script({Method::Post, std::string(kCollector) + "*"}, FakeReply::Status(500));
   KnowNetworkTime(1709294400000);

@@ -1,20 +1,26 @@
-// The executable offline on its shipped settings: no consent popup (the boot queue goes on) and the
-// attribution SDK never touched (the shipped window is 0 hours).
+// The executable offline on its shipped settings: no consent popup (the boot queue goes on), the
+// attribution SDK never touched (the shipped window is 0 hours), crash reporting off (there is no
+// player) and cross-promotion off (so no campaign query).
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "analytics/FirebaseManager.h"
 #include "analytics/PopUpGDPR.h"
 #include "app/Game.h"
 #include "app/GameRunTest.h"
 #include "core/events/CoreEvents.h"
 #include "core/ui/PopUpBase.h"
+#include "core/umbrella/GameSettingsAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "engine/AttributionSdk.h"
+#include "engine/CrashReporter.h"
 #include "engine/GameObject.h"
 #include "engine/LocalNotifications.h"
 #include "engine/Scenes.h"
+#include "settings/GameSettings.h"
 
 namespace {
 
@@ -23,6 +29,9 @@ struct ConsentFacts {
   int consentPopups = 0;
   bool attributionTouched = true;
   int permissionRequests = -1;
+  int crashChecks = -1;
+  bool crashReporting = true;
+  int xPromoEnabled = -1;  // -1: no cross-promotion settings
 };
 ConsentFacts g_facts;
 
@@ -39,6 +48,10 @@ class ConsentProbe : public Engine::Component {
     auto* sdk = dynamic_cast<Engine::AttributionSdk::SimulatedAttributionSdk*>(&Engine::AttributionSdk::Sdk());
     g_facts.attributionTouched = !sdk || sdk->touched();
     g_facts.permissionRequests = Engine::LocalNotifications::Simulated()->permissionRequests();
+    g_facts.crashChecks = Engine::CrashReporter::checksRequested();
+    g_facts.crashReporting = ZQCore::Firebase::FirebaseManager::IsInitialised();
+    const auto settings = ZQCore::Umbrella::GameSettings().GetGameSettings();
+    if (settings && settings->xPromoSettings) g_facts.xPromoEnabled = settings->xPromoSettings->enableXPromo ? 1 : 0;
   }
 };
 
@@ -54,7 +67,7 @@ class ConsentRunTest : public SwervixTest::GameRunTest {
   }
 };
 
-TEST_F(ConsentRunTest, OfflineTheShippedSettingsShowNoConsentAndLeaveAttributionOff) {
+TEST_F(ConsentRunTest, OfflineTheShippedSettingsShowNoConsentAndLeaveAttributionCrashReportsAndCampaignsOff) {
   g_facts = {};
   std::ostringstream out, err;
   Swervix::App::RunContext context{"BootConsent", nullptr, &out, &err};
@@ -63,6 +76,9 @@ TEST_F(ConsentRunTest, OfflineTheShippedSettingsShowNoConsentAndLeaveAttribution
   EXPECT_FALSE(g_facts.attributionTouched);
   // The permission step comes after consent's in the queue: it ran, so consent's step ended.
   EXPECT_EQ(g_facts.permissionRequests, 1);
+  EXPECT_EQ(g_facts.crashChecks, 0) << "no player, no dependency check";
+  EXPECT_FALSE(g_facts.crashReporting);
+  EXPECT_EQ(g_facts.xPromoEnabled, 0) << "the shipped settings have cross-promotion off";
 }
 
 }  // namespace

@@ -245,6 +245,7 @@ class PurchaseTest : public MarketTest {
 
 TEST_F(PurchaseTest, AnUnaffordableProductChangesNothingAndTheNextPurchaseWorks) {
   ZQCore::Firebase::FirebaseManager crashReporter;
+  crashReporter.InitialiseCrashReporting("p1");  // as after a passing dependency check
   market->BuyProduct(market->GetProductWithCode("dear"), Record("first"));
   EXPECT_EQ(outcomes, std::vector<std::string>{"first: none 3"});
   EXPECT_TRUE(journal().GetUnsentMutations().empty());

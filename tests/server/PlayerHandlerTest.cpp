@@ -223,6 +223,7 @@ TEST_F(PlayerHandlerTest, ALaterStartFetchesThePlayerAndHandsOnItsConsentBeforeG
 
 TEST_F(PlayerHandlerTest, ACreationErrorIsReportedAndNothingElseGoesOutUntilTheNextStart) {
   ZQCore::Firebase::FirebaseManager crashReporter;
+  crashReporter.InitialiseCrashReporting("p1");  // as after a passing dependency check
   http->ScriptOnce({Method::Post, "*/users*"},
                    Engine::Http::FakeReply::Status(500, R"({"status": "x", "message": "broken"})"));
   StartHandler();
@@ -267,6 +268,7 @@ TEST(PlayerServer, NewPlayerErrorWritesCodeAndStatusToTheCrashReporter) {
     adaptor.NewPlayerError(*JSON::JsonDecode(c.error).AsTable());
     EXPECT_TRUE(Engine::CrashReporter::Lines().empty()) << "nothing before the bridge is initialised";
     ZQCore::Firebase::FirebaseManager crashReporter;
+    crashReporter.InitialiseCrashReporting("p1");  // as after a passing dependency check
     adaptor.NewPlayerError(*JSON::JsonDecode(c.error).AsTable());
     EXPECT_EQ(Engine::CrashReporter::Lines(), std::vector<std::string>{c.line});
     EXPECT_EQ(Engine::CrashReporter::Exceptions(), std::vector<std::string>{"NewPlayerError"});

@@ -231,6 +231,11 @@ TEST_F(StandIn, ServesFixtureDocumentsInTheEnvelope) {
   EXPECT_EQ(levels.inner["resources"]["order"], Json::array({"level-1", "level-2"}));
   EXPECT_EQ(levels.inner["resources"]["helper_objects"]["level-order"]["object_type"], "level_order");
 
+  const Reply campaigns = Send(Signed(Method::Get, "xpromo/query", player));
+  ASSERT_EQ(campaigns.response.status, 200) << campaigns.response.body;
+  EXPECT_EQ(campaigns.inner["resources"]["order"], Json::array({"xpromo-creative-1", "xpromo-creative-2"}));
+  EXPECT_EQ(campaigns.inner["resources"]["helper_objects"]["xpromo-struct"]["object_type"], "xpromo_struct");
+
   // A path without a document gets the plain error form.
   const Reply missing = Send(Signed(Method::Get, "quests", player));
   EXPECT_EQ(missing.response.status, 404);

@@ -12,8 +12,9 @@
 // "partial-online-data" checks the whole "queue" of journalled changes, a bad entry refusing it
 // with a 400, then applies in ascending order the entries above the player's applied index, and
 // gives every changed document an "updated_on" later than before), and serves any other path from
-// the fixture folder: <path>.<method>.json, else <path>.json, holding the
-// reply's "resources". Replies use the back end's envelope: {"response": "<JSON text of {"status":
+// the fixture folder: <path>.<method>.json, else <path>.json, holding the reply's "resources" (the
+// shipped folder has the settings, the catalogues, the levels and two cross-promotion campaigns under
+// "xpromo/query"). Replies use the back end's envelope: {"response": "<JSON text of {"status":
 // {"code", "message"}, "resources", "time"}>"}; a request it cannot read gets the plain error form
 // {"status": code, "message"}.
 //
