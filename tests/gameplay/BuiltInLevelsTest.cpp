@@ -2,6 +2,8 @@
 // rising difficulty at speeds the handling tables cover, and tracks that build from them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,32 @@ TEST(BuiltInLevelsTest, DifficultyRisesAtSpeedsFromTenToSixteen) {
     EXPECT_GE(levels[i]->maxTrackLength, levels[i - 1]->maxTrackLength);
   }
   EXPECT_GT(levels.back()->averageDifficulty, levels.front()->averageDifficulty);
+}
+
+// The game reads the build's serialised form, which only carries records of registered types.
+TEST(BuiltInLevelsTest, TheSerialisedShippedCacheCarriesTheSameLevels) {
+  Engine::Testing::World world;
+  const GameTest::BuiltInLevelSet set = GameTest::LoadBuiltInLevels();
+  const std::optional<std::vector<uint8_t>> file = Engine::Resources::LoadBytes("Configs/nimba_cache_serialized");
+  ASSERT_TRUE(file);
+  std::string error;
+  const std::optional<std::vector<uint8_t>> content = ZQServer::Server::ServerCache::FromGenerationLayout(*file, error);
+  ASSERT_TRUE(content) << error;
+  std::optional<ZQServer::Server::ServerCache::CacheSerializer> record =
+      ZQServer::Server::ServerCache::DeserializeRecord(*content, error);
+  ASSERT_TRUE(record) << error;
+  const auto* order = record->cacheObjects.Find(GameTest::LEVEL_ORDER_ID);
+  ASSERT_TRUE(order && std::dynamic_pointer_cast<SwervixServerObject::LevelOrder>(*order));
+  for (const std::shared_ptr<Level>& expected : set.levels) {
+    const auto* found = record->cacheObjects.Find(expected->objectID);
+    ASSERT_TRUE(found) << expected->objectID;
+    const auto level = std::dynamic_pointer_cast<Level>(*found);
+    ASSERT_NE(level, nullptr) << expected->objectID;
+    level->Populate();
+    EXPECT_EQ(level->carSpeed, expected->carSpeed);
+    EXPECT_EQ(level->seed, expected->seed);
+    EXPECT_EQ(level->overrideClientIDs, expected->overrideClientIDs);
+  }
 }
 
 class BuiltInLevelTracksTest : public GameTest::TrackFixture {};
