@@ -134,6 +134,7 @@ GameObject* BuildCar() {
   capsule->SetCenter({0, Car::COLLIDER_HEIGHT * 0.5f - PIVOT_ABOVE_CAPSULE_BOTTOM, 0});
   GameObject* rotate = Child(root, "Rotate");
   GameObject* tilt = Child(rotate, "Tilt");
+  Child(tilt, "Body");  // what the drive-off tween moves
   auto* car = root->AddComponent<Car>();
   car->m_rigidBody = body;
   car->m_rotateNode = rotate->transform();

@@ -361,25 +361,34 @@ TEST_F(CarDrivingTest, DontTumbleIsSetInsideItsVolumeAndClearedByARespawnOut) {
   EXPECT_FALSE(car->m_dontTumble);
 }
 
+// A falling car that comes down on the end piece finishes too: the check runs in both states.
 TEST_F(CarDrivingTest, TheEndPieceFinishesTheRaceAndLightsItsEffects) {
   auto* camera = Engine::GameObject::Create("Camera")->AddComponent<CameraController>();
   TrackSection* end = Engine::Templates::Instantiate("Track/End")->GetComponent<TrackSection>();
   end->transform()->SetPosition({0, -0.03f, 0});
   world().Step(FRAME);  // the section starts with its effects off
-  Car* car = MakeCar({0, 0.3f, 10});
-  car->StartDriving();
-  world().Step(FRAME);
-  EXPECT_EQ(car->CurrentTrackSection(), end);
-  EXPECT_EQ(car->GetCarState(), Car::CarState::FINISHED);
-  EXPECT_EQ(m_haptics->triggered, std::vector<HapticType>{HapticType::MEDIUM});
-  ExpectNear(car->m_endStateSteerPos, end->SteerPos());
-  for (const auto& effect : end->m_particleEffects) EXPECT_TRUE(effect->activeSelf());
-  EXPECT_TRUE(car->IsOnTheTrack());
-  EXPECT_EQ(camera->GetState(), CameraController::CameraState::FOLLOWING);
-  EXPECT_TRUE(camera->IsFollowingY());
+  for (const Car::CarState state : {Car::CarState::DRIVING, Car::CarState::FALLING}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    m_haptics->triggered.clear();
+    end->EnableParticleEffects(false);
+    camera->FollowY(false);
+    Car* car = MakeCar({0, 0.3f, 10});
+    car->SetCarState(state);
+    world().Step(FRAME);
+    EXPECT_EQ(car->CurrentTrackSection(), end);
+    EXPECT_EQ(car->GetCarState(), Car::CarState::FINISHED);
+    EXPECT_EQ(m_haptics->triggered, std::vector<HapticType>{HapticType::MEDIUM});
+    ExpectNear(car->m_endStateSteerPos, end->SteerPos());
+    for (const auto& effect : end->m_particleEffects) EXPECT_TRUE(effect->activeSelf());
+    EXPECT_TRUE(car->IsOnTheTrack());
+    EXPECT_EQ(camera->GetState(), CameraController::CameraState::FOLLOWING);
+    EXPECT_TRUE(camera->IsFollowingY());
 
-  world().Frames(3);  // the finished car only steers toward the point
-  EXPECT_EQ(m_haptics->triggered.size(), 1u);
+    world().Frames(3);  // the finished car only steers toward the point
+    EXPECT_EQ(m_haptics->triggered.size(), 1u);
+    Engine::Object::Destroy(car->gameObject());
+    world().Step(FRAME);
+  }
 }
 
 TEST_F(CarDrivingTest, TheTrackProbeLooksForASectionNoHigherThanTheTrackRoot) {
