@@ -112,9 +112,11 @@ void BM_GameLevelFrame(benchmark::State& state) {
   state.counters["mean_ms"] = total / static_cast<double>(frames.size()) * 1e3;
   state.counters["median_ms"] = frames[frames.size() / 2] * 1e3;
   state.counters["p99_ms"] = frames[frames.size() * 99 / 100] * 1e3;
+  state.counters["worst_ms"] = frames.back() * 1e3;
 }
 
-BENCHMARK(BM_GameLevelFrame)->Arg(3600)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Two minutes: the tutorial and the first level, both driven to the finish by the autopilot.
+BENCHMARK(BM_GameLevelFrame)->Arg(7200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,16 +6,26 @@
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Rigidbody.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
+#include "gameplay/Car.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameScreen.h"
+#include "gameplay/TrackController.h"
+#include "gameplay/TrackSection.h"
 
 namespace Swervix::App {
 namespace {
 
 PlayConfig g_config;
+
+// How long before a corner's centre line the turn starts, in seconds at the car's speed: the turn
+// itself and the slide until the grip holds again.
+constexpr float CORNER_LEAD_SECONDS = 0.2f;
 
 bool ParseSeconds(std::string_view text, double& out) {
   if (text.empty()) return false;
@@ -48,11 +58,42 @@ class PendingPress {
   bool m_pressed = false;
 };
 
+// Whether a car heading along the axis it came by is within the lead of a corner section's centre
+// line: the turn takes that long, with the slide after it, to bring the car onto that line.
+bool ReachedTurn(const Car& car, const TrackSection& corner, bool comingAlongX) {
+  const Engine::Vector3 position = car.transform()->position();
+  const Engine::Vector3 centre = corner.transform()->position();
+  const Engine::Rigidbody* body = car.GetRigidbody();
+  const float lead = (body ? body->velocity().magnitude() : 0) * CORNER_LEAD_SECONDS;
+  return comingAlongX ? position.x >= centre.x - lead : position.z >= centre.z - lead;
+}
+
+// Which way the car should head: +x (the pointer held) along a horizontal section, +z (released)
+// along a vertical one. A corner section lies past the end of the section before it and spans its
+// whole width, so the car keeps its old heading onto it and turns near its centre line, whether that
+// section is still ahead or already under the car.
+bool ShouldHeadAlongX(const Car& car, const TrackController& track) {
+  const TrackSection* section = car.CurrentTrackSection();
+  if (!section) section = car.LastTrackSection();
+  const int index = section ? track.GetTrackSectionIndex(section) : -1;
+  if (index < 0) return car.GetDirection() == Direction::RIGHT;
+  const bool alongX = section->IsHorizontal();
+  const TrackSection* previous = track.GetTrackSection(index - 1);
+  if (previous && previous->IsHorizontal() != alongX && !ReachedTurn(car, *section, !alongX)) return !alongX;
+  const TrackSection* next = track.GetTrackSection(index + 1);
+  if (next && next->IsHorizontal() != alongX && ReachedTurn(car, *next, alongX)) return !alongX;
+  return alongX;
+}
+
 class Autopilot final : public Engine::Component {
  protected:
   void Update() override {
     PressButtons();
-    PlayTaps();
+    if (g_config.taps.empty()) {
+      Steer();
+    } else {
+      PlayTaps();
+    }
   }
   void LateUpdate() override {
     m_play.Watch(PlayButton());
@@ -75,6 +116,21 @@ class Autopilot final : public Engine::Component {
   void PressButtons() {
     m_play.PressIfDue(PlayButton());
     m_start.PressIfDue(StartButton());
+  }
+  // Holds the pointer while the car should head along +x; the level loop reads it next frame.
+  void Steer() {
+    GameController* game = GameController::m_instance.Get();
+    const Car* car = game ? game->GetCar() : nullptr;
+    const TrackController* track = TrackController::m_instance.Get();
+    const bool driving = car && track && car->GetCarState() == Car::CarState::DRIVING;
+    const bool hold = driving && ShouldHeadAlongX(*car, *track);
+    if (hold == m_held) return;
+    if (hold) {
+      Engine::Input::PressPointer(0, 0, 0);
+    } else {
+      Engine::Input::ReleasePointer(0);
+    }
+    m_held = hold;
   }
   void PlayTaps() {
     const std::vector<Tap>& taps = g_config.taps;

@@ -48,13 +48,18 @@ GameObject* Child(GameObject* parent, const char* name) {
 
 // The handling tables' forces are tuned against this mass.
 constexpr float CAR_MASS = 100;
+constexpr float PIVOT_ABOVE_CAPSULE_BOTTOM = 0.2f;
 
+// Tuned so that a car turning into a corner at its level's speed has stopped sliding within a few
+// units, well inside the narrowest section's half width: the skid grip takes a sideways speed down
+// to the skid threshold in about 2 units of slide at every speed, the static grip the rest in about
+// 1, and the drive force brings the car back to its speed in about half a second.
 std::shared_ptr<CarHandlingSettings> HandlingSettings() {
   auto settings = std::make_shared<CarHandlingSettings>();
-  settings->topSpeed = {10, 15, 20, 25};
-  settings->force = {900, 1200, 1500, 1800};
-  settings->sidewaysGrip = {60, 80, 100, 120};
-  settings->staticGrip = {300, 400, 500, 600};
+  settings->topSpeed = {8, 12, 16, 20, 24};
+  settings->force = {1600, 2000, 2400, 2800, 3200};
+  settings->sidewaysGrip = {150, 250, 350, 450, 550};
+  settings->staticGrip = {600, 700, 800, 900, 1000};
   return settings;
 }
 
@@ -120,13 +125,16 @@ GameObject* BuildCar() {
   // Only the rotate and tilt nodes turn, so the drive's relative forces are world forces.
   body->SetConstraints(Engine::RigidbodyConstraints::FreezeRotation);
   body->SetKinematic(true);
-  // The pivot is the capsule's bottom: at rest the ground ray starts on the track's face.
+  // The pivot sits above the capsule's bottom, so at rest the ground ray starts above the track's
+  // face and reads well under the grounded distance; a ray that starts on the face, or inside the
+  // floor after a drop onto the next section, meets nothing.
   auto* capsule = root->AddComponent<Engine::CapsuleCollider>();
   capsule->SetRadius(Car::COLLIDER_RADIUS);
   capsule->SetHeight(Car::COLLIDER_HEIGHT);
-  capsule->SetCenter({0, Car::COLLIDER_HEIGHT * 0.5f, 0});
+  capsule->SetCenter({0, Car::COLLIDER_HEIGHT * 0.5f - PIVOT_ABOVE_CAPSULE_BOTTOM, 0});
   GameObject* rotate = Child(root, "Rotate");
   GameObject* tilt = Child(rotate, "Tilt");
+  Child(tilt, "Body");  // what the drive-off tween moves
   auto* car = root->AddComponent<Car>();
   car->m_rigidBody = body;
   car->m_rotateNode = rotate->transform();

@@ -322,9 +322,12 @@ void Car::ResetCar() {
   m_carState = CarState::WAITING_FOR_START;
   if (Engine::Transform* rotate = m_rotateNode.Get()) rotate->SetLocalRotation(Quaternion::identity());
   if (Engine::Transform* tilt = m_tiltNode.Get()) tilt->SetLocalRotation(Quaternion::identity());
+  // Call site: the body's movement tween back to its start position, once the body carries one.
   m_lastTrackYCoord = std::numeric_limits<float>::lowest();
   m_lastGround = false;
   m_offTrack = false;
+  // Call site: the falling fade stopped, the car's sounds silenced and its starter loop started,
+  // the fire destroyed, once the car has its sounds and effects.
   m_currentDirection = Direction::LEFT;
   if (CameraController* camera = CameraController::Instance()) {
     camera->FollowY(true);
@@ -334,8 +337,10 @@ void Car::ResetCar() {
 }
 
 void Car::ResetToStartLine() {
+  // Call site: the skid marks dropped, once the car lays them.
   transform()->SetPosition(StartLinePosition());
   transform()->SetRotation(Quaternion::identity());
+  // Call site: the body's movement tween back to its start position, once the body carries one.
   m_tutorialStage = 0;
 }
 

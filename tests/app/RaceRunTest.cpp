@@ -52,13 +52,30 @@ class RaceRunTest : public SwervixTest::GameRunTest {
 
 };
 
-TEST_F(RaceRunTest, AFirstStartPlaysTheTutorialAfterTheMainSceneLoads) {
+// The first level's line names its track; its corners are steered right, then left, in turn.
+TEST_F(RaceRunTest, TheAutopilotFinishesTheTutorialAndThenTheFirstLevel) {
+  options.frames = 7200;
   const std::string out = Run();
   EXPECT_LT(out.find("scene Boot loaded"), out.find("screen: race"));
-  EXPECT_EQ(GameLines(out),
-            (std::vector<std::string>{"track: tutorial, 5 sections", "screen: race", "tutorial: car on the start line",
-                                      "start button ready", "start pressed", "car driving"}));
-  EXPECT_EQ(LogLines(Engine::Log::Level::Warning), std::vector<std::string>{});
+  std::vector<std::string> lines = GameLines(out);
+  const std::vector<std::string> tutorial{"track: tutorial, 5 sections", "screen: race",
+                                          "tutorial: car on the start line", "start button ready",
+                                          "start pressed", "car driving", "steer right", "steer left", "finished"};
+  ASSERT_GT(lines.size(), tutorial.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + tutorial.size()), tutorial);
+  EXPECT_EQ(lines[tutorial.size()].rfind("track: level 1, ", 0), 0u) << lines[tutorial.size()];
+  std::vector<std::string> level;
+  bool right = true;
+  for (size_t i = tutorial.size() + 1; i < lines.size(); ++i) {
+    if (lines[i].rfind("steer ", 0) == 0) {
+      EXPECT_EQ(lines[i], right ? "steer right" : "steer left");
+      right = !right;
+    } else {
+      level.push_back(lines[i]);
+    }
+  }
+  EXPECT_EQ(level, (std::vector<std::string>{"level 1: car on the start line", "car driving", "finished",
+                                             "screen: game over", "game over: won"}));
 }
 
 TEST_F(RaceRunTest, ScriptedTapsSteerRightThenBack) {

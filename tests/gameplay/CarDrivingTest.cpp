@@ -13,7 +13,11 @@
 #include "engine/Transform.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/Car.h"
+#include "engine/Templates.h"
 #include "gameplay/GameFixture.h"
+#include "gameplay/TrackController.h"
+#include "gameplay/TrackFixture.h"
+#include "gameplay/TrackSection.h"
 
 namespace GameTest {
 namespace {
@@ -355,6 +359,116 @@ TEST_F(CarDrivingTest, DontTumbleIsSetInsideItsVolumeAndClearedByARespawnOut) {
   world().Frames(2);
   ExpectNear(car->transform()->position(), {0, 0, 0});
   EXPECT_FALSE(car->m_dontTumble);
+}
+
+// A falling car that comes down on the end piece finishes too: the check runs in both states.
+TEST_F(CarDrivingTest, TheEndPieceFinishesTheRaceAndLightsItsEffects) {
+  auto* camera = Engine::GameObject::Create("Camera")->AddComponent<CameraController>();
+  TrackSection* end = Engine::Templates::Instantiate("Track/End")->GetComponent<TrackSection>();
+  end->transform()->SetPosition({0, -0.03f, 0});
+  world().Step(FRAME);  // the section starts with its effects off
+  for (const Car::CarState state : {Car::CarState::DRIVING, Car::CarState::FALLING}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    m_haptics->triggered.clear();
+    end->EnableParticleEffects(false);
+    camera->FollowY(false);
+    Car* car = MakeCar({0, 0.3f, 10});
+    car->SetCarState(state);
+    world().Step(FRAME);
+    EXPECT_EQ(car->CurrentTrackSection(), end);
+    EXPECT_EQ(car->GetCarState(), Car::CarState::FINISHED);
+    EXPECT_EQ(m_haptics->triggered, std::vector<HapticType>{HapticType::MEDIUM});
+    ExpectNear(car->m_endStateSteerPos, end->SteerPos());
+    for (const auto& effect : end->m_particleEffects) EXPECT_TRUE(effect->activeSelf());
+    EXPECT_TRUE(car->IsOnTheTrack());
+    EXPECT_EQ(camera->GetState(), CameraController::CameraState::FOLLOWING);
+    EXPECT_TRUE(camera->IsFollowingY());
+
+    world().Frames(3);  // the finished car only steers toward the point
+    EXPECT_EQ(m_haptics->triggered.size(), 1u);
+    Engine::Object::Destroy(car->gameObject());
+    world().Step(FRAME);
+  }
+}
+
+TEST_F(CarDrivingTest, TheTrackProbeLooksForASectionNoHigherThanTheTrackRoot) {
+  Engine::GameObject* builder = Engine::GameObject::Create("Track");
+  builder->AddComponent<TrackSection>();  // above the root: never the car's section
+  auto* track = builder->AddComponent<TrackController>();
+  Engine::GameObject* root = Engine::GameObject::Create("TrackRoot");
+  root->transform()->SetParent(builder->transform(), false);
+  track->m_trackRoot = root->transform();
+  Engine::GameObject* loose = MakeFloor(0);
+  loose->transform()->SetParent(root->transform(), true);
+  Car* car = MakeCar({0, 0.3f, 0});
+  EXPECT_EQ(car->TrackSectionIAmOn(), nullptr);
+
+  Engine::GameObject* sectionObject = Engine::GameObject::Create("Section");
+  sectionObject->transform()->SetParent(root->transform(), false);
+  auto* section = sectionObject->AddComponent<TrackSection>();
+  loose->transform()->SetParent(sectionObject->transform(), true);
+  EXPECT_EQ(car->TrackSectionIAmOn(), section);
+  EXPECT_NEAR(car->m_lastTrackYCoord, 0, 1e-4);
+}
+
+TEST_F(CarDrivingTest, AResetClearsTheRunAndTheCameraFollowsAgain) {
+  auto* camera = Engine::GameObject::Create("Camera")->AddComponent<CameraController>();
+  camera->StartSlowToHalt();
+  camera->FollowY(false);
+  camera->FollowXZ(false);
+  Car* car = MakeCar();
+  car->StartDriving();
+  car->GetRigidbody()->SetVelocity({1, 2, 3});
+  car->GetRigidbody()->SetAngularVelocity({0, 1, 0});
+  car->transform()->SetLocalRotation(Quaternion::Euler(0, 30, 0));
+  car->ControllerSetDirection(90);
+  car->m_tiltNode->SetLocalRotation(Quaternion::Euler(10, 0, 0));
+  car->m_lastTrackYCoord = 4;
+  car->m_lastGround = true;
+  car->m_offTrack = true;
+  car->m_dontTumble = true;
+  car->SetDirection(Direction::RIGHT);
+
+  car->ResetCar();
+  ExpectNear(car->GetRigidbody()->velocity(), Vector3::zero());
+  ExpectNear(car->GetRigidbody()->angularVelocity(), Vector3::zero());
+  EXPECT_EQ(car->transform()->localRotation(), Quaternion::identity());
+  EXPECT_EQ(car->GetCarState(), Car::CarState::WAITING_FOR_START);
+  EXPECT_EQ(car->m_rotateNode->localRotation(), Quaternion::identity());
+  EXPECT_EQ(car->m_tiltNode->localRotation(), Quaternion::identity());
+  EXPECT_EQ(car->m_lastTrackYCoord, std::numeric_limits<float>::lowest());
+  EXPECT_FALSE(car->m_lastGround);
+  EXPECT_TRUE(car->IsOnTheTrack());
+  EXPECT_TRUE(car->m_dontTumble);  // only the volume's exit clears it
+  EXPECT_EQ(car->GetDirection(), Direction::LEFT);
+  EXPECT_EQ(camera->GetState(), CameraController::CameraState::FOLLOWING);
+  EXPECT_TRUE(camera->IsFollowingY());
+  EXPECT_TRUE(camera->IsFollowingXZ());
+}
+
+class CarOnTrackTest : public TrackFixture {};
+
+TEST_F(CarOnTrackTest, ARespawnWaitsAtTheRespawnPointAndTheStartLineIsAboveTheTrackRoot) {
+  TrackController* track = MakeTrack();
+  track->TrackRoot()->SetPosition({3, 2, 1});
+  ExpectNear(Car::StartLinePosition(), {3, 2.9f, 1});
+  SetLevels({PredefinedLevel({"Normal_20x40", "Normal_20x60", "Normal_15x50", "Normal_20x40"})});
+  track->GenerateSKU1Track();
+  world().Step(FRAME);
+  Car* car = Engine::Templates::Instantiate(Swervix::App::DEFAULT_CAR_TEMPLATE)->GetComponent<Car>();
+  car->GetRigidbody()->SetKinematic(false);
+  car->m_lastTrackSection = track->GetTrackSection(2);  // horizontal: the respawn is on the next section
+  const Vector3 expected = track->GetRespawnPoint(track->GetTrackSection(2));
+  car->StartDriving();
+  car->RespawnToTrack();
+  EXPECT_EQ(car->GetCarState(), Car::CarState::WAITING_FOR_START);
+  world().RunFor(1);
+  EXPECT_EQ(car->GetCarState(), Car::CarState::WAITING_FOR_START);
+  EXPECT_EQ(car->CurrentTrackSection(), track->GetTrackSection(3));
+  EXPECT_NEAR(car->transform()->position().x, expected.x, 1e-3);
+  EXPECT_NEAR(car->transform()->position().z, expected.z, 1e-3);
+  // The point is 0.1 above the surface; the car settles with its pivot 0.2 above it.
+  EXPECT_NEAR(car->transform()->position().y, expected.y + 0.1f, 0.02f);
 }
 
 }  // namespace

@@ -284,8 +284,10 @@ TEST_F(LevelLoopTest, AFinishAddsACarAfterEveryTenthLevelButNotAfterTheFirst) {
 TEST_F(LevelLoopTest, PlayTimeLeavesOutTheTimeInTheBackgroundAndTheWonResultGetsIt) {
   LoadNormalMode();
   LevelManager::Instance()->SetFellOffPercentage(40);
-  game()->PrepareCar(MakeCar());
+  Car* made = MakeCar();
+  game()->PrepareCar(made);
   game()->StartCarDriving();
+  made->m_topSpeed = 0;  // kept on the start piece: the finish comes from the test
   world().RunFor(10, STEP);
   world().SetPaused(true);
   world().AdvanceDeviceTime(60);

@@ -204,25 +204,28 @@ TEST_F(LevelsOnQueue, ARepeatWithinFiveSecondsOfTheStoredReplyIsAnsweredAtOnce) 
   LevelDelegate heard;
   LevelServer levels(&heard);
   levels.GetLevels();
-  ASSERT_TRUE(RunUntil([&] { return !heard.heard.empty(); }));
+  // The shipped cache's built-in levels answer first, the fetched list after them.
+  ASSERT_TRUE(RunUntil([&] { return heard.heard.size() == 2; }));
   ASSERT_EQ(Sent(), 1u);
-  ASSERT_NE(heard.heard[0]->GetHitFromIndex<Level>(0), nullptr);
-  EXPECT_EQ(heard.heard[0]->GetHitFromIndex<Level>(0)->seed, 4);
-  EXPECT_NE(heard.heard[0]->GetHelperObject<LevelOrder>(), nullptr);
+  ASSERT_NE(heard.heard[0]->GetHelperObject<LevelOrder>(), nullptr);
+  EXPECT_EQ(heard.heard[0]->GetHelperObject<LevelOrder>()->objectID, "level-order");
+  ASSERT_NE(heard.heard[1]->GetHitFromIndex<Level>(0), nullptr);
+  EXPECT_EQ(heard.heard[1]->GetHitFromIndex<Level>(0)->seed, 4);
+  EXPECT_NE(heard.heard[1]->GetHelperObject<LevelOrder>(), nullptr);
 
-  const int64_t stored = heard.heard[0]->GetCreationTime();
+  const int64_t stored = heard.heard[1]->GetCreationTime();
   At(stored + 4999);
   levels.GetLevels();
-  ASSERT_EQ(heard.heard.size(), 2u) << "answered within the call";
-  EXPECT_EQ(heard.heard[1]->GetHitFromIndex<Level>(0)->seed, 4);
+  ASSERT_EQ(heard.heard.size(), 3u) << "answered within the call";
+  EXPECT_EQ(heard.heard[2]->GetHitFromIndex<Level>(0)->seed, 4);
   RunFor(1);
   EXPECT_EQ(Sent(), 1u);
 
   // Five seconds old: the cached documents first, then the fetched ones.
   At(stored + 5000);
   levels.GetLevels();
-  ASSERT_EQ(heard.heard.size(), 3u);
-  ASSERT_TRUE(RunUntil([&] { return heard.heard.size() == 4; }));
+  ASSERT_EQ(heard.heard.size(), 4u);
+  ASSERT_TRUE(RunUntil([&] { return heard.heard.size() == 5; }));
   EXPECT_EQ(Sent(), 2u);
 }
 
