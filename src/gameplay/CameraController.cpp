@@ -20,8 +20,6 @@ Vector3 ToDegrees(Vector3 radians) {
 
 }  // namespace
 
-CameraController::CameraController() = default;
-
 void CameraController::Awake() { SetStaticInstance(m_instance, this); }
 
 Vector3 CameraController::CalcCurrentOffset(Vector3 rotation, float distance) {

@@ -24,8 +24,6 @@ class CameraController : public Engine::Component {
   static constexpr const char* NULL_STATE = "null";
   static constexpr const char* FINISH_SWOOP_STATE = "finishLineSwoop";
 
-  CameraController();
-
   static inline Engine::Ref<CameraController> m_instance;
   static CameraController* Instance() { return m_instance.Get(); }
 

@@ -1,7 +1,7 @@
 // The car's sounds, skid marks, wheels and particle effects.
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <utility>
 
 #include "core/audio/AudioChannel.h"
 #include "core/audio/AudioSoundList.h"
@@ -38,8 +38,6 @@ Engine::AudioSource* ChannelSource(int channel) {
 }
 
 ZQAudio::AudioSoundList* Sounds() { return Umbrella::Audio().AudioSoundList(); }
-
-bool Running(Engine::RoutineHandle handle) { return handle.running(); }
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
 
@@ -172,7 +170,7 @@ void Car::StartFallingEffects() {
 }
 
 void Car::ResetEffects() {
-  if (Running(m_fallingCoroutine)) StopRoutine(m_fallingCoroutine);
+  if (m_fallingCoroutine.running()) StopRoutine(m_fallingCoroutine);
   m_fallingCoroutine = {};
   ResetSounds();
   if (Engine::ParticleSystem* fire = m_fireParticle.Get()) Engine::Object::Destroy(fire->gameObject());
@@ -188,7 +186,7 @@ Engine::Routine Car::PlayCrashSoundLater() {
 
 void Car::StartSkidding() {
   if (m_skidding) return;
-  if (Running(m_fadingCoroutine)) StopRoutine(m_fadingCoroutine);
+  if (m_fadingCoroutine.running()) StopRoutine(m_fadingCoroutine);
   m_fadingCoroutine = {};
   m_skidding = true;
   if (!m_skidSounds.empty()) {
@@ -213,7 +211,7 @@ void Car::StopSkidding(bool fadeOut) {
     HandToCleanUp(m_dustParticle.Get(), transform()->parent());
     m_dustParticle = nullptr;
   }
-  if (Running(m_fadingCoroutine) && !fadeOut) {
+  if (m_fadingCoroutine.running() && !fadeOut) {
     StopRoutine(m_fadingCoroutine);
     m_fadingCoroutine = {};
     StopCarSound(AudioChannels::CHANNEL_CARSKID);
