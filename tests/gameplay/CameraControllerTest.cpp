@@ -269,6 +269,9 @@ class ChaseWatcher : public Engine::Component {
     Vector3 focusPoint;
     Vector3 car;
     Quaternion rotation;
+    Vector3 velocity;
+    float timer;
+    float step;
   };
   std::vector<Sample> samples;
 
@@ -280,7 +283,8 @@ class ChaseWatcher : public Engine::Component {
     if (!camera || !car || !camera->GetTarget()) return;
     samples.push_back({camera->GetState(), camera->IsFollowingY(),
                        camera->transform()->position() - camera->CurrentOffset(), camera->FocusPoint(),
-                       car->transform()->position(), camera->transform()->rotation()});
+                       car->transform()->position(), camera->transform()->rotation(), camera->FocusVelocity(),
+                       camera->m_slowToHaltTimer, Engine::Time::fixedDeltaTime()});
   }
 };
 
@@ -348,11 +352,21 @@ void ChaseOnALevelTest::DriveAndCheck(bool steer) {
   // The fall: the focus coasts with its last velocity and stands still 0.75 s later.
   ASSERT_TRUE(world().RunUntil(
       [&] { return camera->GetState() == CameraController::CameraState::SLOWING_TO_HALT; }, 64));
-  const Vector3 velocity = camera->FocusVelocity();
-  const Vector3 from = camera->FocusPoint();
+  const size_t coastFrom = watcher->samples.size();
   world().RunFor(0.8);
   const Vector3 stopped = camera->FocusPoint();
-  EXPECT_LT((stopped - from).magnitude(), velocity.magnitude() * 0.75f / 2 + 1e-3f);
+  int coasted = 0;
+  for (size_t i = coastFrom; i < watcher->samples.size(); ++i) {
+    const auto& before = watcher->samples[i - 1];
+    const auto& now = watcher->samples[i];
+    if (before.state != CameraController::CameraState::SLOWING_TO_HALT) continue;
+    SCOPED_TRACE(testing::Message() << "coast step " << i);
+    const float k = (0.75f - now.timer) / 0.75f;
+    ExpectNear(now.focusPoint - before.focusPoint, before.velocity * (k * now.step), 1e-4f);
+    EXPECT_EQ(now.velocity, before.velocity);
+    if (k > 0) ++coasted;
+  }
+  EXPECT_GE(coasted, 30);
   world().RunFor(0.5);
   EXPECT_EQ(camera->FocusPoint(), stopped);
 }
