@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "app/CarEffects.h"
 #include "app/GamePlayers.h"
 #include "gameplay/TrackTemplates.h"
 #include "core/umbrella/CoreAccess.h"
@@ -46,6 +47,9 @@ GameObject* Child(GameObject* parent, const char* name) {
   return child;
 }
 
+// Within the camera's far plane (1000) on every side.
+constexpr float BACKDROP_SIZE = 1500;
+
 // The handling tables' forces are tuned against this mass.
 constexpr float CAR_MASS = 100;
 constexpr float PIVOT_ABOVE_CAPSULE_BOTTOM = 0.2f;
@@ -75,9 +79,11 @@ GameObject* BuildArena(const TrackTemplates::TemplatePaths& sections) {
 
   GameObject* camera = Child(root, "CameraController");
   auto* cameraController = camera->AddComponent<CameraController>();
-  cameraController->m_camera = Engine::Object::FindObjectOfType<Engine::Camera>();
+  ConfigureChaseCamera(cameraController);
 
-  GameObject* background = Child(root, "Background");
+  // A backdrop around the chase camera, moving with it, beyond everything the race shows.
+  GameObject* background = Child(camera, "Background");
+  background->transform()->SetLocalScale({BACKDROP_SIZE, BACKDROP_SIZE, BACKDROP_SIZE});
   auto gradient = Engine::Material::Create("Gradient");
   gradient->SetColor("_ColorHigh", Color::white());
   gradient->SetColor("_ColorLow", Color::white());
@@ -139,6 +145,7 @@ GameObject* BuildCar() {
   car->m_rigidBody = body;
   car->m_rotateNode = rotate->transform();
   car->m_tiltNode = tilt->transform();
+  AddCarEffects(root, tilt, car);
   return root;
 }
 
@@ -205,6 +212,7 @@ void RegisterMainScene() {
     BuildMainSceneCanvas();
   });
   const TrackTemplates::TemplatePaths sections = TrackTemplates::Register();
+  RegisterCarEffectTemplates();
   Engine::Templates::Register<Arena>(ARENA_TEMPLATE, [sections] { return BuildArena(sections); });
   Engine::Templates::Register<InventoryItemThemeManager>(THEME_MANAGER_TEMPLATE, &BuildThemeManager);
   Engine::Templates::Register<Car>(DEFAULT_CAR_TEMPLATE, &BuildCar);

@@ -7,6 +7,7 @@
 #include "core/umbrella/HapticsAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Collision.h"
+#include "engine/Log.h"
 #include "engine/Physics.h"
 #include "engine/Rigidbody.h"
 #include "engine/Routine.h"
@@ -16,6 +17,8 @@
 #include "gameplay/CameraController.h"
 #include "gameplay/FallingSequence.h"
 #include "gameplay/GameController.h"
+#include "gameplay/LeapDownToStartLine.h"
+#include "gameplay/Rotator.h"
 #include "gameplay/TrackController.h"
 #include "gameplay/TrackSection.h"
 
@@ -72,6 +75,7 @@ void Car::Awake() {
     center.y += (COLLIDER_HEIGHT - oldHeight) * 0.5f;
     capsule->SetCenter(center);
   }
+  SetUpEffects();
 }
 
 void Car::FixedUpdate() {
@@ -83,7 +87,10 @@ void Car::FixedUpdate() {
     case CarState::DRIVING:
     case CarState::FALLING: {
       m_grounded = GroundPosition();
+      UpdateSkidMarks();
+      UpdateWheels();
       DoDriving();
+      UpdateEngineSound();
       UpdateDistanceTravelled();
       TrackSection* section = TrackSectionIAmOn();
       m_currentTrackSection = section;
@@ -96,7 +103,9 @@ void Car::FixedUpdate() {
     }
     case CarState::FINISHED:
       m_grounded = GroundPosition();
+      UpdateSkidMarks();
       DoFinished();
+      UpdateEngineSound();
       break;
     case CarState::DRIVE_OFF_CAMERA:
       DoDriving();
@@ -156,7 +165,7 @@ void Car::DoDriving() {
   m_sidewaysSpeed = local.x;
   m_slidingAmount = std::fabs(m_sidewaysSpeed);
   if (!m_grounded) {
-    m_skidding = false;  // the skid sound stops at once
+    StopSkidding(false);
     CheckForFallenOff();
     return;
   }
@@ -173,7 +182,7 @@ void Car::DoDriving() {
   const float s = m_sidewaysSpeed;
   if (std::fabs(s) >= SkidThreshold(m_topSpeed)) {
     body->AddRelativeForce(left * (s * m_sidewaysGrip));
-    m_skidding = true;
+    StartSkidding();
   } else {
     const bool parallel = (std::fabs(forward.x) > 0.99999f && std::fabs(forward.z) < 0.00001f) ||
                           (std::fabs(forward.z) > 0.99999f && std::fabs(forward.x) < 0.00001f);
@@ -183,7 +192,7 @@ void Car::DoDriving() {
     } else {
       body->AddRelativeForce(left * ((s + (s >= 0 ? 1.0f : -1.0f)) * m_sidewaysStaticGrip));
     }
-    m_skidding = false;  // the skid sound fades out
+    StopSkidding(true);
   }
   body->SetAngularVelocity(Vector3::zero());
   MatchCarToSurfaceSlope();
@@ -228,6 +237,7 @@ void Car::CheckForFinished() {
   m_endStateSteerPos = section->SteerPos();
   if (GameController* game = GameController::m_instance.Get()) game->DoFinishedSequence();
   section->EnableParticleEffects(true);
+  StartFinishSounds();
 }
 
 void Car::DoFinished() {
@@ -305,7 +315,10 @@ void Car::SetCarHandlingParameters(float speed, float grip, float staticGrip, fl
   m_force = accelerationForce;
 }
 
-void Car::StartDriving() { m_carState = CarState::DRIVING; }
+void Car::StartDriving() {
+  StartEngineSounds();
+  m_carState = CarState::DRIVING;
+}
 
 
 void Car::StopCar() {
@@ -326,8 +339,7 @@ void Car::ResetCar() {
   m_lastTrackYCoord = std::numeric_limits<float>::lowest();
   m_lastGround = false;
   m_offTrack = false;
-  // Call site: the falling fade stopped, the car's sounds silenced and its starter loop started,
-  // the fire destroyed, once the car has its sounds and effects.
+  ResetEffects();
   m_currentDirection = Direction::LEFT;
   if (CameraController* camera = CameraController::Instance()) {
     camera->FollowY(true);
@@ -337,7 +349,7 @@ void Car::ResetCar() {
 }
 
 void Car::ResetToStartLine() {
-  // Call site: the skid marks dropped, once the car lays them.
+  DestroySkidMarks();
   transform()->SetPosition(StartLinePosition());
   transform()->SetRotation(Quaternion::identity());
   // Call site: the body's movement tween back to its start position, once the body carries one.
@@ -375,13 +387,14 @@ void Car::Tumble() {
 }
 
 void Car::LeapDownToStartLine() {
-  ResetToStartLine();
-  StartRoutine(PrepareNextFrame());
-}
-
-Engine::Routine Car::PrepareNextFrame() {
-  co_await Engine::NextFrame();
-  if (GameController* game = GameController::m_instance.Get()) game->PrepareCar(this);
+  if (auto* rotator = GetComponent<Rotator>()) {
+    rotator->RotateTo(Vector3::zero(), TIME_TO_ROTATE_CAR_WHEN_LEAPING_INTO_POSITION);
+  }
+  if (auto* leap = GetComponent<::LeapDownToStartLine>()) {
+    leap->StartLeapSequence(StartLinePosition());
+  } else {
+    Engine::Log::Warning("Car: no LeapDownToStartLine on the car; it stays where it is");
+  }
 }
 
 void Car::StartFallingSequence() { StartRoutine(FallingSequence::Run(Engine::Ref<Car>(this))); }

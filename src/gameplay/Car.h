@@ -3,18 +3,25 @@
 // velocity in the heading's frame, pushes forward below its top speed and grips or skids sideways,
 // finds the ground and the track section beneath it, tilts to the surface and detects the finish
 // and the fall. Its root never rotates (only the rotate and tilt nodes do), so relative forces are
-// world forces. Its sounds, skid marks and wheels come later.
+// world forces. It also carries its engine, starter and skid sounds, skid marks, wheels and effects.
 #include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "core/audio/AudioManager.h"
 #include "core/utils/BaseBehaviour.h"
+#include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "gameplay/Direction.h"
+#include "gameplay/SkidMark.h"
 
 namespace Engine {
 class Collider;
 struct Collision;
+class ParticleSystem;
 class Rigidbody;
 class Transform;
 }  // namespace Engine
@@ -71,7 +78,7 @@ class Car : public ZQCore::Utils::BaseBehaviour {
   void RespawnToTrack();
   // Heading in degrees about the vertical axis; only while driving or falling.
   void ControllerSetDirection(float direction);
-  // Puts the car on the start line and hands it to the level loop the next frame.
+  // Turns the car upright and throws it onto the start line; the landing hands it to the level loop.
   void LeapDownToStartLine();
   // The fall sequence; once per fall.
   void StartFallingSequence();
@@ -128,6 +135,63 @@ class Car : public ZQCore::Utils::BaseBehaviour {
   Direction m_currentDirection = Direction::LEFT;
   bool m_lastGround = false;
 
+  // ---- sound, skid marks, wheels and effects ----
+  using ClipRef = ZQAudio::AudioManager::ClipRef;
+
+  static constexpr float SKID_FADE_TIME = 0.5f;
+  static constexpr float FALL_FADEOUT_TIME = 1.5f;
+  static constexpr float WIN_FADEOUT_TIME = 0.5f;
+  static constexpr float ENGINE_PITCH_ON_GROUND = 1.0f;
+  static constexpr float ENGINE_PITCH_OFF_GROUND = 1.1f;
+  static constexpr float FORWARD_SPEED_TO_WHEEL_ANGULAR_VELOCITY = 40;
+  static constexpr float START_FADEOUT_TIME = 0.3f;
+  static constexpr float CRASH_SOUND_DELAY = 3;
+  static constexpr float DUST_LIFETIME = 1;
+  static constexpr const char* WHEEL_PREFIX = "Wheel";
+
+  // Forced, no delay, no callback, pitch 1.
+  void PlayCarSound(int channel, ClipRef clipRef, bool loop);
+  void StopCarSound(int channel);
+  // Engine, skid and starter channels.
+  void SilenceCar();
+  static float GetChannelVolume(int channel);
+  // Scaled time; the first step runs at once. Only the volume changes: the sound plays on.
+  Engine::Routine FadingOutSoundCoroutine(int channel, float time, Engine::Callback<> callback);
+  Engine::Routine FadingInCoroutine(int channel, float time, Engine::Callback<> callback);
+  void SetEnabledEffects(bool enabled);
+  void DestroySkidMarks();
+
+  void StartEngineSounds();
+  void StartFinishSounds();
+  // Silence, the end of any skid, then the starter loop.
+  void ResetSounds();
+  void StartFallingEffects();
+  // The reset's part: the falling fade stopped, silence and the starter loop, the fire gone.
+  void ResetEffects();
+  // The skid sound and dust; a second start while skidding does nothing.
+  void StartSkidding();
+  void StopSkidding(bool fadeOut);
+  // Channel 3's pitch imitating gears; nothing at top speed 0.
+  void UpdateEngineSound();
+  void UpdateSkidMarks();
+  void UpdateWheels();
+
+  std::vector<Engine::Ref<Engine::GameObject>> m_effectsEnabledDuringGameplay;
+  std::string m_dustParticleModel;
+  std::string m_fireParticleModel;
+  Engine::Ref<Engine::ParticleSystem> m_dustParticle;
+  Engine::Ref<Engine::ParticleSystem> m_fireParticle;
+  std::vector<Engine::Ref<Engine::Transform>> m_skidMarkContianers;
+  std::string m_skidMarkModel;
+  float m_skidMarkWidth = 0.3f;
+  Engine::RoutineHandle m_fadingCoroutine;
+  std::vector<SkidMark> m_skidMarks;
+  std::vector<Engine::Ref<Engine::Transform>> m_wheels;
+  float m_wheelRotationAngle = 0;
+  float m_audioCarSpeed = 0;
+  std::vector<ClipRef> m_skidSounds;
+  Engine::RoutineHandle m_fallingCoroutine;
+
  protected:
   void Awake() override;
   void FixedUpdate() override;
@@ -137,9 +201,13 @@ class Car : public ZQCore::Utils::BaseBehaviour {
   void OnTriggerExit(Engine::Collider* other) override;
 
  private:
-  Engine::Routine PrepareNextFrame();
   void Tumble();
   void Bump();
+  void SetUpEffects();
+  void ClearFadingCoroutine() { m_fadingCoroutine = {}; }
+  void ClearFallingCoroutine() { m_fallingCoroutine = {}; }
+  void StopPreEngineSound();
+  Engine::Routine PlayCrashSoundLater();
 
   bool m_skidding = false;
 };

@@ -54,6 +54,9 @@ Engine::Routine FallingSequence::Run(Engine::Ref<Car> carRef) {
     }
   }
 
+  if (!lastChance) {
+    if (Car* car = carRef.Get()) car->StartFallingEffects();
+  }
   if (CameraController* camera = CameraController::Instance()) camera->StartSlowToHalt();
 
   GameController* game = GameController::m_instance.Get();

@@ -228,6 +228,7 @@ void GameController::KeepTutorialCarInArea() {
   const Engine::Vector3 position = car->transform()->position();
   const Engine::Vector3 size = track->TutorialSize();
   if (std::fabs(position.x) > size.x / 2 - 120 || std::fabs(position.z) > size.z / 2 - 120) {
+    car->DestroySkidMarks();
     car->transform()->SetPosition({0, position.y, 0});
   }
 }

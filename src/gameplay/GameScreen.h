@@ -12,7 +12,8 @@ class Button;
 class GameScreen : public UI::Screen {
  public:
   static constexpr double TUTORIAL_START_BUTTON_DELAY = 5.0;  // scaled seconds
-  static constexpr double START_DELAY = 0.3;                  // scaled seconds
+  // Scaled seconds; past the 0.7 s leap that brings the car onto the start line.
+  static constexpr double START_DELAY = 1.0;
 
   void StartTutorial();
   void OnVideoTutorialStartPressed();

@@ -228,7 +228,7 @@ TEST_F(CarDrivingTest, FallingAfterTheFinishOnlySwitchesToFallingAndHaltsTheCame
   car->SetCarState(Car::CarState::FINISHED);
   car->CheckForFallenOff();
   EXPECT_EQ(car->GetCarState(), Car::CarState::FALLING);
-  EXPECT_EQ(camera->GetState(), CameraController::CameraState::SLOW_TO_HALT);
+  EXPECT_EQ(camera->GetState(), CameraController::CameraState::SLOWING_TO_HALT);
   EXPECT_TRUE(m_haptics->triggered.empty());  // no fall sequence
 
   car->CheckForFallenOff();  // falling: nothing

@@ -358,6 +358,7 @@ TEST_F(LevelLoopTest, AReachableFallRampsTimeAndTheEnginePitchDownInRealTime) {
   LoadNormalMode();
   Car* made = MakeCar();
   game()->PrepareCar(made);
+  made->m_topSpeed = 0;  // the car's own engine pitch stands still, so only the ramp moves it
   const float step = game()->DefaultFixedDeltaTime();
   made->StartFallingSequence();
   EXPECT_NEAR(Engine::Time::timeScale(), 0.33, 1e-6);
