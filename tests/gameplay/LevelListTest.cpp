@@ -14,6 +14,7 @@
 #include "core/interface/CoreUIInterface.h"
 #include "core/notifications/NotificationRefresher.h"
 #include "core/umbrella/CoreAccess.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
 #include "gameplay/DynamicDifficultyExtensions.h"
@@ -339,6 +340,9 @@ TEST_F(ThemeUnlockTest, WithTheSettingThePopupOpensWithItsThreeArgumentsAndGrant
   EXPECT_EQ(popup->requirement(), 5);
   EXPECT_EQ(market.calls, (std::vector<std::string>{R"(GetAllShopProducts("theme", false))"}));
   EXPECT_TRUE(Notified().empty());
+  ASSERT_TRUE(popup->gameObject()->GetComponentInChildren<Engine::Button>()->Click());
+  world().RunFor(1.0);  // its outro
+  EXPECT_EQ(canvas->GetComponentInChildren<PopUpNewThemeUnlocked>(), nullptr) << "its button closes it";
 }
 
 TEST_F(ThemeUnlockTest, NothingUnlocksBeforeItsLevel) {
