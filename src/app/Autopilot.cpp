@@ -14,6 +14,7 @@
 #include "frontend/StartScreen.h"
 #include "gameplay/Car.h"
 #include "gameplay/GameController.h"
+#include "gameplay/GameOverUI.h"
 #include "gameplay/GameScreen.h"
 #include "gameplay/TrackController.h"
 #include "gameplay/TrackSection.h"
@@ -22,6 +23,10 @@ namespace Swervix::App {
 namespace {
 
 PlayConfig g_config;
+int64_t g_levelsEnded = 0;
+
+// How long the game-over screen shows before the autopilot leaves it, seconds of real time.
+constexpr double GAME_OVER_PRESS_DELAY = 1.0;
 
 // How long before a corner's centre line the turn starts, in seconds at the car's speed: the turn
 // itself and the slide until the grip holds again.
@@ -98,6 +103,7 @@ class Autopilot final : public Engine::Component {
   void LateUpdate() override {
     m_play.Watch(PlayButton());
     m_start.Watch(StartButton());
+    WatchGameOver();
   }
 
  private:
@@ -111,11 +117,31 @@ class Autopilot final : public Engine::Component {
   }
   static Engine::Button* StartButton() {
     auto* screen = dynamic_cast<GameScreen*>(Top());
-    return screen ? screen->m_videoTutorialStartButton.Get() : nullptr;
+    return screen ? screen->m_videoTutorialButton.Get() : nullptr;
+  }
+  // The continue of the result panel after a win, the no-thanks of the offer after a fall.
+  static Engine::Button* GameOverButton(GameOverUI* screen) {
+    Engine::GameObject* panel = screen->m_gameWon ? screen->m_gameOverUI.Get() : screen->m_oneLastChanceUI.Get();
+    return panel ? panel->GetComponentInChildren<Engine::Button>() : nullptr;
+  }
+  void WatchGameOver() {
+    auto* screen = dynamic_cast<GameOverUI*>(Top());
+    const Engine::ObjectId id = screen ? screen->instanceId() : Engine::ObjectId{};
+    if (id == m_gameOver) return;
+    m_gameOver = id;
+    m_gameOverSeenAt = Engine::Time::realtimeSinceStartupAsDouble();
+    m_gameOverPressed = false;
+  }
+  void PressGameOver() {
+    auto* screen = dynamic_cast<GameOverUI*>(Top());
+    if (!screen || screen->instanceId() != m_gameOver || m_gameOverPressed) return;
+    if (Engine::Time::realtimeSinceStartupAsDouble() - m_gameOverSeenAt < GAME_OVER_PRESS_DELAY) return;
+    if (Engine::Button* button = GameOverButton(screen); button && button->Click()) m_gameOverPressed = true;
   }
   void PressButtons() {
     m_play.PressIfDue(PlayButton());
     m_start.PressIfDue(StartButton());
+    PressGameOver();
   }
   // Holds the pointer while the car should head along +x; the level loop reads it next frame.
   void Steer() {
@@ -150,11 +176,44 @@ class Autopilot final : public Engine::Component {
 
   PendingPress m_play;
   PendingPress m_start;
+  Engine::ObjectId m_gameOver;
+  double m_gameOverSeenAt = 0;
+  bool m_gameOverPressed = false;
   size_t m_tap = 0;
   bool m_held = false;
 };
 
+// Counts a level when the game-over screen leaves the top and the race screen that was under it is
+// not what comes back (that is one last chance taken).
+class LevelCounter final : public Engine::Component {
+ protected:
+  void LateUpdate() override {
+    UI::ScreenManager* manager = UI::ScreenManager::Exist() ? UI::ScreenManager::Instance() : nullptr;
+    UI::Screen* top = manager ? manager->GetCurrentScreen() : nullptr;
+    const Engine::ObjectId id = top ? top->instanceId() : Engine::ObjectId{};
+    if (m_gameOver != Engine::ObjectId{} && id != m_gameOver) {
+      if (id != m_below) {
+        Engine::Statics::RegisterReset(&g_levelsEnded, [] { g_levelsEnded = 0; });
+        ++g_levelsEnded;
+      }
+      m_gameOver = {};
+    }
+    if (m_gameOver == Engine::ObjectId{} && dynamic_cast<GameOverUI*>(top)) {
+      m_gameOver = id;
+      const auto& stack = manager->GetScreenStack();
+      const UI::Screen* below = stack.size() >= 2 ? stack[stack.size() - 2].Get() : nullptr;
+      m_below = below ? below->instanceId() : Engine::ObjectId{};
+    }
+  }
+
+ private:
+  Engine::ObjectId m_gameOver;
+  Engine::ObjectId m_below;
+};
+
 }  // namespace
+
+int64_t LevelsEnded() { return g_levelsEnded; }
 
 TapsResult ParseTaps(std::string_view text) {
   TapsResult result;
@@ -194,6 +253,7 @@ void BuildGamePlayers() {
   Engine::GameObject* object = Engine::GameObject::Create("GamePlayers");
   // Scripted taps steer in place of the autopilot; the buttons are pressed either way.
   if (g_config.autoplay || !g_config.taps.empty()) object->AddComponent<Autopilot>();
+  object->AddComponent<LevelCounter>();
   AddGameReporter(object, g_config.out);
 }
 

@@ -641,6 +641,11 @@ int RunGame(const Options& options, const RunContext& context) {
           break;
         }
       }
+      if (options.levels && LevelsEnded() >= *options.levels) {
+        Say(context, "quitting after " + std::to_string(LevelsEnded()) + (LevelsEnded() == 1 ? " level" : " levels"));
+        PauseThenQuit(world, false);
+        break;
+      }
       if (!options.fixedClock && !(context.front && context.front->paced())) PaceFrame(frameStart);
     }
     if (world.hasQuit()) {

@@ -1,7 +1,10 @@
 #pragma once
 // Who plays the race in the executable, and what it reports: the autopilot presses the start
-// screen's play button and the race screen's start button one frame after each can be pressed;
-// scripted taps steer instead of it; the reporter prints one line per thing a player would see.
+// screen's play button and the race screen's start button one frame after each can be pressed, and
+// the game-over screen's continue or no-thanks 1 s of real time after it appears; scripted taps
+// steer instead of it; the reporter prints one line per thing a player would see; a counter notes
+// each level that has ended.
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -36,6 +39,9 @@ struct PlayConfig {
 };
 
 // For the run that starts next; the world's statics reset clears it.
+// Levels ended in this run: a game-over screen gone from the top without a last chance taken (the
+// race screen under it back on top).
+int64_t LevelsEnded();
 void SetPlayConfig(PlayConfig config);
 const PlayConfig& GetPlayConfig();
 

@@ -1,7 +1,8 @@
 // Prints what a player would see happen in the race, one line each: the screen on top, the car on
-// the start line, the start button, the car driving and steering, the finish, the fall and the
-// result. Lines about states are printed at the end of the frame that changed them; the others when
+// the start line, the level banner and the countdown's numbers, the start button, the car driving
+// and steering, the finish, the fall and the result. Lines about states are printed at the end of the frame that changed them; the others when
 // their event happens.
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -9,6 +10,8 @@
 #include "app/GamePlayers.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/NamedOperations.h"
 #include "engine/Time.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
@@ -22,6 +25,47 @@
 
 namespace Swervix::App {
 namespace {
+
+void Print(std::ostream* out, const std::string& line) {
+  if (out) *out << "swervix: " << line << std::endl;
+}
+
+// Rides on the countdown object and hears its animation's events as the countdown's own handler
+// does: the banner with the first number, then "3", "2", "1" and "go".
+class CountdownLines final : public Engine::Component {
+ public:
+  std::ostream* m_out = nullptr;
+  Engine::Ref<GameScreen> m_screen;
+
+  void CountDown() {
+    if (m_count == 0) Print(m_out, "banner: " + Banner());
+    ++m_count;
+    Print(m_out, std::to_string(4 - std::min(m_count, 3)));
+  }
+  void StartCarDriving() {
+    Print(m_out, "go");
+    m_count = 0;
+  }
+
+ protected:
+  // A countdown cut off starts over.
+  void OnDisable() override { m_count = 0; }
+
+ private:
+  std::string Banner() const {
+    const GameScreen* screen = m_screen.Get();
+    if (!screen) return "";
+    const Engine::GameObject* special = screen->m_specialLevelText.Get();
+    if (special && special->activeSelf()) {
+      const auto* text = special->GetComponent<Engine::Text>();
+      return text ? text->text() : "";
+    }
+    const Engine::Text* level = screen->m_levelNumberIntroSequenceText.Get();
+    return level ? level->text() : "";
+  }
+
+  int m_count = 0;
+};
 
 class GameReporter final : public Engine::Component {
  public:
@@ -90,7 +134,13 @@ class GameReporter final : public Engine::Component {
       if (Engine::Button* play = start->m_playButton.Get()) play->onClick.AddListener({this, &GameReporter::OnPlayPressed});
     } else if (auto* race = dynamic_cast<GameScreen*>(top)) {
       Say("screen: race");
-      if (Engine::Button* button = race->m_videoTutorialStartButton.Get()) {
+      Engine::GameObject* countdown = race->m_321GoSequence.Get();
+      if (countdown && !countdown->GetComponent<CountdownLines>()) {
+        auto* lines = countdown->AddComponent<CountdownLines>();
+        lines->m_out = m_out;
+        lines->m_screen = race;
+      }
+      if (Engine::Button* button = race->m_videoTutorialButton.Get()) {
         button->onClick.AddListener({this, &GameReporter::OnStartPressed});
       }
     } else if (auto* gameOver = dynamic_cast<GameOverUI*>(top)) {
@@ -102,7 +152,7 @@ class GameReporter final : public Engine::Component {
 
   void ReportStartButton() {
     auto* race = dynamic_cast<GameScreen*>(m_topScreen.Get());
-    const Engine::Button* button = race ? race->m_videoTutorialStartButton.Get() : nullptr;
+    const Engine::Button* button = race ? race->m_videoTutorialButton.Get() : nullptr;
     const bool ready = button && button->IsInteractable();
     if (ready && !m_startReady) Say("start button ready");
     m_startReady = ready;
@@ -130,6 +180,8 @@ class GameReporter final : public Engine::Component {
 }  // namespace
 
 void AddGameReporter(Engine::GameObject* object, std::ostream* out) {
+  Engine::NamedOperations::Register<CountdownLines>("CountDown", &CountdownLines::CountDown);
+  Engine::NamedOperations::Register<CountdownLines>("StartCarDriving", &CountdownLines::StartCarDriving);
   object->AddComponent<GameReporter>()->m_out = out;
 }
 

@@ -1,6 +1,7 @@
 #include "app/MainScene.h"
 #include "app/SplashScreens.h"
 
+#include <limits>
 #include <memory>
 
 #include "app/CarEffects.h"
@@ -8,6 +9,7 @@
 #include "gameplay/TrackTemplates.h"
 #include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
+#include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Collision.h"
@@ -20,10 +22,12 @@
 #include "engine/Templates.h"
 #include "engine/Transform.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "frontend/PopUpNewThemeUnlocked.h"
 #include "frontend/PopUpPause.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/SwervixThemeUtils.h"
+#include "gameplay/AnimEvents.h"
 #include "gameplay/Arena.h"
 #include "gameplay/CameraController.h"
 #include "gameplay/Car.h"
@@ -31,6 +35,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameOverUI.h"
 #include "gameplay/GameScreen.h"
+#include "gameplay/InGameLevelDisplay.h"
 #include "gameplay/SwervixBootstrap.h"
 #include "gameplay/TrackController.h"
 
@@ -184,22 +189,147 @@ GameObject* BuildStartScreen() {
   return root;
 }
 
+// A full-width text line at `anchor`.
+Engine::Text* AddLabel(GameObject* parent, const char* name, Engine::Vector2 anchor, const char* text, int size) {
+  GameObject* object = Child(parent, name);
+  auto* rect = object->AddComponent<Engine::RectTransform>();
+  rect->SetAnchors({0, anchor.y}, {1, anchor.y});
+  rect->SetSizeDelta({0, static_cast<float>(size) * 1.5f});
+  auto* label = object->AddComponent<Engine::Text>();
+  label->SetText(text);
+  label->SetFontSize(size);
+  label->SetAlignment(Engine::TextAnchor::MiddleCenter);
+  label->SetColor({1, 1, 1, 1});
+  label->SetRaycastTarget(false);
+  return label;
+}
+
+// The countdown: an empty entry state, then "321go" over 2 s showing each number in turn, with a
+// light per number and the car's start at "go".
+GameObject* BuildCountdown(GameObject* parent) {
+  GameObject* countdown = Child(parent, "321GoSequence");
+  StretchOverParent(countdown);
+  auto* animator = countdown->AddComponent<Engine::Animator>();
+  countdown->AddComponent<AnimEvents>();
+  animator->AddState("Empty", 0);
+  Engine::AnimatorState& state = animator->AddState(GameScreen::ANIM_321GO, 2.0f);
+  const char* const numbers[] = {"3", "2", "1", "GO"};
+  for (int i = 0; i < 4; ++i) {
+    AddLabel(countdown, numbers[i], {0.5f, 0.55f}, numbers[i], 220)->gameObject()->SetActive(false);
+    const float from = 0.25f + 0.5f * static_cast<float>(i);
+    const float to = i < 3 ? from + 0.5f : 2.0f;
+    Engine::AnimationCurve shown;
+    shown.AddKey({0, 0, 0, std::numeric_limits<float>::infinity()});
+    shown.AddKey({from, 1, 0, std::numeric_limits<float>::infinity()});
+    shown.AddKey({to, i < 3 ? 0.0f : 1.0f, 0, std::numeric_limits<float>::infinity()});
+    state.Curve(numbers[i], Engine::AnimatedProperty::Active, shown);
+    state.Event(from, i < 3 ? "CountDown" : "StartCarDriving");
+  }
+  animator->SetEntryState("Empty");
+  return countdown;
+}
+
+// The display stays active; the bar under it shows once a level (not the tutorial) runs.
+GameObject* BuildLevelBar(GameObject* parent, GameObject* coins) {
+  GameObject* root = Child(parent, "InGameLevelDisplay");
+  StretchOverParent(root);
+  GameObject* visuals = Child(root, "LevelBar");
+  visuals->SetActive(false);
+  auto* rect = visuals->AddComponent<Engine::RectTransform>();
+  rect->SetAnchors({0.1f, 0.9f}, {0.9f, 0.9f});
+  rect->SetSizeDelta({0, 60});
+  GameObject* fill = Child(visuals, "Fill");
+  StretchOverParent(fill);
+  auto* image = fill->AddComponent<Engine::Image>();
+  image->SetType(Engine::Image::Type::Filled);
+  image->SetColor({0.98f, 0.76f, 0.15f, 1});
+  image->SetFillAmount(0);
+  auto marker = [&](const char* name, float x) {
+    GameObject* object = Child(visuals, name);
+    auto* markerRect = object->AddComponent<Engine::RectTransform>();
+    markerRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    markerRect->SetSizeDelta({20, 80});
+    markerRect->SetAnchoredPosition({x, 0});
+    return object->transform();
+  };
+  auto* display = root->AddComponent<InGameLevelDisplay>();
+  display->m_barVisual = image;
+  display->m_barStartPos = marker("BarStart", -400);
+  display->m_barEndPos = marker("BarEnd", 400);
+  display->m_barVisuals = marker("BarMarker", -400);
+  display->m_currentLevel = AddLabel(visuals, "CurrentLevel", {0.5f, -0.5f}, "", 50);
+  display->m_nextLevel = AddLabel(visuals, "NextLevel", {0.5f, -1.5f}, "", 50);
+  display->m_visuals = visuals;
+  display->m_coinWidget = coins;
+  auto* animator = visuals->AddComponent<Engine::Animator>();
+  animator->AddState("Idle", 0);
+  animator->AddState(InGameLevelDisplay::DEFAULT_BAR_ANIM, 0.5f);
+  display->m_anim = animator;
+  display->m_percentToPlayDefaultAnim = 1;
+  return visuals;
+}
+
 GameObject* BuildGameScreen() {
   GameObject* root = GameObject::Create("GameScreen");
   StretchOverParent(root);
-  GameObject* start = Child(root, "VideoTutorialStartButton");
-  AddButtonGraphic(start, {0.5f, 0.2f}, {600, 220}, {0.3f, 0.8f, 0.35f, 1}, "START");
-  auto* button = start->AddComponent<Engine::Button>();
   auto* screen = root->AddComponent<GameScreen>();
   screen->m_screenID = UI::ScreenID::GAMEPLAY_SCREEN;
-  screen->m_videoTutorialStartButton = button;
+
+  GameObject* countdown = BuildCountdown(root);
+  screen->m_321GoSequence = countdown;
+  screen->m_levelNumberIntroSequenceText = AddLabel(root, "LevelNumberText", {0.5f, 0.7f}, "", 110);
+  GameObject* special = AddLabel(root, "SpecialLevelText", {0.5f, 0.7f}, "SPECIAL STAGE", 110)->gameObject();
+  special->SetActive(false);
+  screen->m_specialLevelText = special;
+
+  GameObject* finished = Child(root, "FinishedSequence");
+  StretchOverParent(finished);
+  AddLabel(finished, "FinishedText", {0.5f, 0.6f}, "COMPLETE!", 140);
+  finished->AddComponent<Engine::Animator>()->AddState(GameScreen::ANIM_FINISH, 1.0f);
+  screen->m_finishedSequence = finished;
+
+  GameObject* simpleTutorial = Child(root, "SimpleTutorialGroup");
+  StretchOverParent(simpleTutorial);
+  simpleTutorial->SetActive(false);
+  screen->m_simpleTutorialGroup = simpleTutorial;
+  screen->m_simpleTutorialAnimator = simpleTutorial->AddComponent<Engine::Animator>();
+
+  GameObject* videoTutorial = Child(root, "VideoTutorialGroup");
+  StretchOverParent(videoTutorial);
+  videoTutorial->SetActive(false);
+  GameObject* start = Child(videoTutorial, "VideoTutorialStartButton");
+  AddButtonGraphic(start, {0.5f, 0.2f}, {600, 220}, {0.3f, 0.8f, 0.35f, 1}, "START");
+  auto* button = start->AddComponent<Engine::Button>();
+  button->SetInteractable(false);
+  auto* buttonAnimator = start->AddComponent<Engine::Animator>();
+  buttonAnimator->AddState(GameScreen::ANIM_TUTORIAL_BUTTON_NULL, 0);
+  buttonAnimator->AddState(GameScreen::ANIM_TUTORIAL_BUTTON, 0.5f);
+  screen->m_videoTutorialGroup = videoTutorial;
+  screen->m_videoTutorialButtonAnimator = buttonAnimator;
+  screen->m_videoTutorialButton = button;
+
+  GameObject* coins = AddLabel(root, "CoinCounter", {0.5f, 0.95f}, "", 60)->gameObject();
+  BuildLevelBar(root, coins);
   return root;
 }
 
 GameObject* BuildGameOverUI() {
   GameObject* root = GameObject::Create("GameOverUI");
-  root->AddComponent<Engine::RectTransform>();
-  root->AddComponent<GameOverUI>()->m_screenID = UI::ScreenID::RESULT_SCREEN;
+  StretchOverParent(root);
+  auto* screen = root->AddComponent<GameOverUI>();
+  screen->m_screenID = UI::ScreenID::RESULT_SCREEN;
+  GameObject* result = Child(root, "GameOverUI");
+  StretchOverParent(result);
+  GameObject* close = Child(result, "CloseButton");
+  AddButtonGraphic(close, {0.5f, 0.3f}, {600, 220}, {0.98f, 0.76f, 0.15f, 1}, "CONTINUE");
+  close->AddComponent<Engine::Button>()->onClick.AddListener({screen, &GameOverUI::OnClosePressed});
+  GameObject* offer = Child(root, "OneLastChanceUI");
+  StretchOverParent(offer);
+  GameObject* decline = Child(offer, "NoThanksButton");
+  AddButtonGraphic(decline, {0.5f, 0.3f}, {600, 220}, {0.6f, 0.6f, 0.6f, 1}, "NO THANKS");
+  decline->AddComponent<Engine::Button>()->onClick.AddListener({screen, &GameOverUI::OnOneLastChanceNoThanksPressed});
+  screen->m_gameOverUI = result;
+  screen->m_oneLastChanceUI = offer;
   return root;
 }
 
@@ -220,6 +350,7 @@ void RegisterMainScene() {
   Engine::Templates::Register<GameScreen>(SwervixScreenManager::GetScreenName(Screen::GAME_SCREEN), &BuildGameScreen);
   Engine::Templates::Register<GameOverUI>(SwervixScreenManager::GetScreenName(Screen::GAME_OVER_UI), &BuildGameOverUI);
   PopUpPause::RegisterTemplate();
+  PopUpNewThemeUnlocked::RegisterTemplate();
 }
 
 void BuildMainScene() {

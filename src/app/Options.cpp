@@ -21,6 +21,7 @@ bool ParseNumber(std::string_view text, T& out) {
 const char* Usage() {
   return "usage: swervix [options]\n"
          "  --frames N          quit after N frames (default: run until SIGINT/SIGTERM)\n"
+         "  --levels N          quit once N levels (N >= 1) have ended; the tutorial is no level\n"
          "  --data-dir DIR      keep save data in DIR\n"
          "  --seed N            seed the engine's random generator\n"
          "  --fixed-clock       step fixed 1/60 s frames as fast as possible\n"
@@ -115,6 +116,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
       }
       o.frames = frames;
+    } else if (arg == "--levels") {
+      int64_t levels = 0;
+      if (!value(v)) return result;
+      if (!ParseNumber(v, levels) || levels < 1) {
+        result.error = "--levels needs a positive number of levels, not '" + std::string(v) + "'";
+        return result;
+      }
+      o.levels = levels;
     } else if (arg == "--data-dir") {
       if (!value(v)) return result;
       if (v.empty()) {

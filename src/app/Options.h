@@ -16,6 +16,7 @@ struct NtpHost {
 
 struct Options {
   std::optional<int64_t> frames;  // quit after this many frames; run until a signal when absent
+  std::optional<int64_t> levels;  // quit at the end of the frame in which this many levels have ended
   std::string dataDir;            // empty: the default data folder
   std::optional<uint32_t> seed;
   bool fixedClock = false;        // fixed 1/60 s frames without waiting, instead of the real clock

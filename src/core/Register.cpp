@@ -7,6 +7,7 @@
 #include "core/utils/ActionsDispatcher.h"
 #include "engine/FrameHooks.h"
 #include "engine/NamedOperations.h"
+#include "gameplay/AnimEvents.h"
 #include "server/PopupForceUpgrade.h"
 #include "xpromo/XPromoWidgets.h"
 
@@ -15,6 +16,7 @@ namespace Swervix {
 void Register() {
   Engine::LoadHooks::Add(&ZQCore::Utils::ActionsDispatcher::Initialize);
   Engine::NamedOperations::Register<ZQCore::UIAnimator>("AnimationFinished", &ZQCore::UIAnimator::AnimationFinished);
+  AnimEvents::Register();
   ZQCore::DefaultTemplates::Register();
   ZQUserInterface::PopUpSettings::RegisterTemplate();
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();

@@ -11,9 +11,14 @@
 #include "gameplay/Arena.h"
 #include "gameplay/Car.h"
 #include "gameplay/GameController.h"
+#include "gameplay/LevelManager.h"
 
 void StartScreen::Awake() {
   if (Engine::Button* button = m_playButton.Get()) button->onClick.AddListener({this, &StartScreen::OnPlayPressed});
+}
+
+void StartScreen::Start() {
+  if (LevelManager* levels = LevelManager::Instance()) levels->TryUnlockNextTheme();
 }
 
 void StartScreen::OnPlayPressed() {

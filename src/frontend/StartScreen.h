@@ -16,4 +16,6 @@ class StartScreen : public UI::Screen {
 
  protected:
   void Awake() override;
+  // A theme the player's level has reached unlocks here.
+  void Start() override;
 };

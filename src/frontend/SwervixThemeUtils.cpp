@@ -1,6 +1,9 @@
 #include "frontend/SwervixThemeUtils.h"
 
+#include "core/umbrella/GameSettingsAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "settings/GameSettings.h"
 
 namespace {
 
@@ -21,4 +24,14 @@ std::shared_ptr<ThemeScriptableAccessor> SwervixThemeUtils::GetCurrentlyEquipped
 
 std::shared_ptr<CarScriptableAccessor> SwervixThemeUtils::GetCurrentlyEquippedCar() const {
   return Equipped<CarScriptableAccessor>(CAR_CATEGORY_ID, DEFAULT_CAR_CLIENT_ID);
+}
+
+bool SwervixThemeUtils::IsAutoUnlockCars() {
+  const auto settings = ZQCore::Umbrella::GameSettings().GetGameSettings();
+  return settings && settings->customiseScreenGameSettings && settings->customiseScreenGameSettings->carsUnlockedByProgress;
+}
+
+bool SwervixThemeUtils::IsSpecialStage(std::shared_ptr<ZQServer::Requests::Product>& /*product*/,
+                                       int /*levelOffset*/) const {
+  return false;
 }

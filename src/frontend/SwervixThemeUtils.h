@@ -6,6 +6,10 @@
 #include "core/utils/MonoSingleton.h"
 #include "frontend/InventoryItemAccessor.h"
 
+namespace ZQServer::Requests {
+class Product;
+}
+
 class SwervixThemeUtils : public ZQCore::Utils::MonoSingleton<SwervixThemeUtils> {
  public:
   static constexpr const char* CAR_CATEGORY_ID = "car";
@@ -18,6 +22,12 @@ class SwervixThemeUtils : public ZQCore::Utils::MonoSingleton<SwervixThemeUtils>
   std::shared_ptr<ThemeScriptableAccessor> GetCurrentlyEquippedTheme() const;
   std::shared_ptr<ThemeScriptableAccessor> GetThemeItemData() const { return GetCurrentlyEquippedTheme(); }
   std::shared_ptr<CarScriptableAccessor> GetCurrentlyEquippedCar() const;
+
+  // Cars unlock with the player's level: the customise-screen settings' switch, false without it.
+  static bool IsAutoUnlockCars();
+  // Whether reaching the level `levelOffset` ahead unlocks a car (that car in `product`). No car
+  // unlocks by level yet: always false, `product` untouched.
+  virtual bool IsSpecialStage(std::shared_ptr<ZQServer::Requests::Product>& product, int levelOffset) const;
 
  protected:
   void Init() override {}

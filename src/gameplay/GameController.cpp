@@ -318,7 +318,7 @@ void GameController::CarFellOffTrack() {
 void GameController::EndTutorial() {
   GameManager::OnFTUEFinished();
   m_gameMode = GameMode::Normal;
-  if (LevelManager* levels = LevelManager::Instance()) levels->SetFellOffPercentage(0);
+  if (LevelManager* levels = LevelManager::Instance()) levels->SetFellOffPercent(0);
   ResetTrack();
   ResetCar();
   GameEvents::SendCarStartedEvent();

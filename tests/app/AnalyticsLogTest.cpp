@@ -1,6 +1,10 @@
 // `swervix --analytics-log`: the boot run's analytics events, one per line, only with the option.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -10,6 +14,9 @@
 #include "app/Services.h"
 #include "common/ScratchFolder.h"
 #include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/World.h"
+#include "gameplay/GameManager.h"
 #include "engine/Statics.h"
 
 namespace {
@@ -17,7 +24,8 @@ namespace {
 class AnalyticsLogTest : public SwervixTest::ScratchFolderTest {
  protected:
   // One run of the boot scene on the test's data folder; the lines it printed.
-  std::vector<std::string> Run(bool analyticsLog) {
+  // With `levels`, the run plays that many levels with the autopilot instead of stopping at frame 3.
+  std::vector<std::string> Run(bool analyticsLog, std::optional<int64_t> levels = std::nullopt) {
     Swervix::App::RegisterServiceCreators();
     Swervix::App::RegisterScenes();
     Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
@@ -25,6 +33,11 @@ class AnalyticsLogTest : public SwervixTest::ScratchFolderTest {
     options.dataDir = (folder() / "data").string();
     options.fixedClock = true;
     options.frames = 3;
+    if (levels) {
+      options.autoplay = true;
+      options.levels = levels;
+      options.frames = 20000;  // a bound only
+    }
     options.analyticsLog = analyticsLog;
     std::ostringstream out, err;
     Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
@@ -72,6 +85,35 @@ TEST_F(AnalyticsLogTest, PrintsTheRunsEventsWithTheInstallOnlyOnANewDataFolder) 
   EXPECT_EQ(Analytics(second).size(), 2u);
 
   EXPECT_EQ(Analytics(Run(false)), std::vector<std::string>{}) << "nothing without the option";
+}
+
+TEST_F(AnalyticsLogTest, APlayedLevelPrintsTheSessionAroundItAndTheInstallOnlyOnce) {
+  // Past the tutorial, which the autopilot does not steer through; nothing else is on the folder.
+  std::filesystem::create_directories(folder() / "data");
+  {
+    Engine::Application::SetPersistentDataPath((folder() / "data").string());
+    Engine::World world;
+    ASSERT_TRUE(Engine::PlayerPrefs::Open());
+    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    (void)world.Close();
+  }
+  const auto first = Run(true, 1);
+  ASSERT_NE(IndexOf(first, "quitting after 1 level"), first.size()) << "the level was played to its end";
+  const auto events = Analytics(first);
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const std::string& event) { return event.starts_with("player_install "); }),
+            1);
+  const size_t started = IndexOf(first, R"(app_session {"app_action_context":"STARTED")");
+  ASSERT_LT(started, first.size());
+  EXPECT_LT(started, IndexOf(first, "focus gained: resume sequence run")) << "the first focus gain starts it";
+  EXPECT_LT(started, IndexOf(first, "game over: won"));
+
+  const auto second = Run(true, 1);
+  EXPECT_EQ(IndexOf(second, "player_install"), second.size()) << "not again on that data folder";
+  EXPECT_NE(IndexOf(second, "app_session"), second.size());
+
+  EXPECT_EQ(Analytics(Run(false, 1)), std::vector<std::string>{}) << "nothing without the option";
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #pragma once
 // A test that runs the game itself on its scratch folder: the real service creators and scenes, a
 // fixed clock, the data folder and cache under the scratch folder.
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/Game.h"
 #include "app/Options.h"
 #include "app/Services.h"
@@ -21,6 +25,27 @@ class GameRunTest : public ScratchFolderTest {
   }
 
   Swervix::App::Options options;
+
+  // What a player sees of the race in the game's lines, in the order printed: screens, tracks, the
+  // car, the banner and the countdown, the buttons, steering and the result.
+  static std::vector<std::string> GameLines(const std::string& text) {
+    static const char* const kinds[] = {"screen: ", "track: ", "tutorial: ", "level ", "banner: ", "start button ready",
+                                        "start pressed", "play pressed", "car driving", "steer ", "finished",
+                                        "fell off", "game over: "};
+    static const char* const countdown[] = {"3", "2", "1", "go"};
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const std::string prefix = "swervix: ";
+      if (line.rfind(prefix, 0) != 0) continue;
+      line = line.substr(prefix.size());
+      bool kept = false;
+      for (const char* kind : kinds) kept = kept || line.rfind(kind, 0) == 0;
+      for (const char* number : countdown) kept = kept || line == number;
+      if (kept) lines.push_back(line);
+    }
+    return lines;
+  }
 };
 
 }  // namespace SwervixTest

@@ -22,16 +22,18 @@ TEST(Options, DefaultsAreOffline) {
   EXPECT_EQ(r.options.cdn, "");
   EXPECT_EQ(r.options.collector, "");
   EXPECT_FALSE(r.options.frames);
+  EXPECT_FALSE(r.options.levels);
   EXPECT_FALSE(r.options.analyticsLog);
 }
 
 TEST(Options, ReadsEveryOption) {
-  auto r = Parse({"--frames", "120", "--data-dir", "/tmp/x", "--seed", "7", "--online", "--ntp", "127.0.0.1:1234",
+  auto r = Parse({"--frames", "120", "--levels", "3", "--data-dir", "/tmp/x", "--seed", "7", "--online", "--ntp", "127.0.0.1:1234",
                   "--backend", "https://127.0.0.1:743/", "--cdn", "https://cdn.example/game", "--analytics-log",
                   "--collector", "http://127.0.0.1:9000/collector"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.analyticsLog);
   EXPECT_EQ(*r.options.frames, 120);
+  EXPECT_EQ(*r.options.levels, 3);
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
   EXPECT_EQ(*r.options.seed, 7u);
   EXPECT_TRUE(r.options.online);
@@ -62,7 +64,8 @@ TEST(Options, ReadsIpv6AndLoopbackAddresses) {
 
 TEST(Options, RejectsBadInput) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seed", "x"}, {"--ntp", ":123"},
+      {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--levels"}, {"--levels", "0"}, {"--levels", "-2"},
+      {"--levels", "two"}, {"--levels", "1.5"}, {"--seed", "x"}, {"--ntp", ":123"},
       {"--ntp", "host:0"}, {"--ntp", "host:99999"}, {"--ntp", "::1:x"}, {"--ntp", "[::1"}, {"--ntp", "a b"},
       {"--backend", "ftp://x"}, {"--backend", "http://"}, {"--backend", "https://exa mple.com/"},
       {"--backend", "https://[::1"}, {"--backend", "https://example.com:0/"}, {"--backend", "http://example.com/"},

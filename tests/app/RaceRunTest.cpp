@@ -32,24 +32,6 @@ class RaceRunTest : public SwervixTest::GameRunTest {
     EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
     return out.str();
   }
-
-  // The race's own lines, in the order printed.
-  static std::vector<std::string> GameLines(const std::string& text) {
-    static const char* const kinds[] = {"screen: ", "track: ", "tutorial: ", "level ", "start button ready", "start pressed",
-                                        "play pressed", "car driving", "steer ", "finished", "fell off", "game over: "};
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-      const std::string prefix = "swervix: ";
-      if (line.rfind(prefix, 0) != 0) continue;
-      line = line.substr(prefix.size());
-      for (const char* kind : kinds) {
-        if (line.rfind(kind, 0) == 0) lines.push_back(line);
-      }
-    }
-    return lines;
-  }
-
 };
 
 // The first level's line names its track; its corners are steered right, then left, in turn.
@@ -100,7 +82,8 @@ TEST_F(RaceRunTest, AfterTheTutorialAStartOpensTheStartScreenAndPlaysLevelOne) {
   // No level records yet: the track is the start and end pieces.
   EXPECT_EQ(GameLines(Run()),
             (std::vector<std::string>{"screen: start", "track: level 1, 2 sections, 0 with coins", "play pressed",
-                                      "screen: race", "level 1: car on the start line", "car driving"}));
+                                      "screen: race", "level 1: car on the start line", "banner: Level 1", "3", "2",
+                                      "1", "go", "car driving"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// A test world with the game's save data, a recording audio service over the mixer's eight channels
-// with a sound list, haptics, recording use statistics and the core UI (no canvas until a test gives
-// it one) behind the facade, the race's templates and, on request, the main scene.
+// A test world with the game's save data, a back-end client that only records its requests, a
+// recording audio service over the mixer's eight channels
+// with a sound list, haptics, recording use statistics, the English texts and the core UI (no canvas
+// until a test gives it one) behind the facade, the race's templates and, on request, the main scene.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioSoundList.h"
 #include "core/haptics/HapticsManager.h"
+#include "core/localisation/TextManager.h"
 #include "core/savedata/SaveDataManager.h"
 #include "analytics/UseStatsManager.h"
 #include "core/ui/CoreUI.h"
@@ -32,6 +34,7 @@
 #include "engine/Time.h"
 #include "gameplay/GameController.h"
 #include "gameplay/ProjectSaveDataInterface.h"
+#include "server/EndpointRecorder.h"
 
 namespace GameTest {
 
@@ -107,7 +110,13 @@ class GameFixture : public testing::Test {
     m_useStats = std::make_unique<RecordingUseStats>();
     ZQCore::Umbrella::InitialiseCoreUmbrella(m_saveData.get(), nullptr, m_useStats.get(), nullptr, nullptr,
                                              m_coreUI.get(), nullptr, nullptr, nullptr, nullptr);
+    m_server = std::make_unique<ServerTest::RecordingServer>();
+    m_server->auth.authPlayerId = "p1";
+    ZQCore::Umbrella::InitialiseServerUmbrella(m_server.get(), nullptr, nullptr);
     StartAudio();
+    m_text = std::make_unique<ZQLocalisation::Localisation::TextManager>();
+    m_text->Initialise("en");
+    ZQCore::Umbrella::InitialiseLocalisationUmbrella(m_text.get());
     ZQCore::Umbrella::InitialiseHapticsUmbrella(MakeHaptics(Engine::GameObject::Create("Haptics")));
   }
   // The haptics service the umbrella forwards to; a test may record the pulses instead.
@@ -121,12 +130,15 @@ class GameFixture : public testing::Test {
     m_sounds.reset();
     m_useStats.reset();
     m_coreUI.reset();
+    m_text.reset();
+    m_server.reset();
   }
   Engine::Testing::World& world() { return *m_world; }
   ZQCore::SaveData::SaveDataManager& saveData() { return *m_saveData; }
   RecordingAudio& audio() { return *m_audio; }
   RecordingUseStats& useStats() { return *m_useStats; }
   ZQCore::CoreUI& coreUI() { return *m_coreUI; }
+  ServerTest::RecordingServer& server() { return *m_server; }
 
   // The main scene's start-up; its first frame runs it.
   void LoadMainScene() {
@@ -152,6 +164,8 @@ class GameFixture : public testing::Test {
   std::unique_ptr<RecordingUseStats> m_useStats;
   std::unique_ptr<ZQAudio::AudioSoundList> m_sounds;
   std::unique_ptr<RecordingAudio> m_audio;
+  std::unique_ptr<ZQLocalisation::Localisation::TextManager> m_text;
+  std::unique_ptr<ServerTest::RecordingServer> m_server;
 
  private:
   // The boot scene's mixer groups in channel order, and a clip per sound named after it.

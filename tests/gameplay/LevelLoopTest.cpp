@@ -283,7 +283,7 @@ TEST_F(LevelLoopTest, AFinishAddsACarAfterEveryTenthLevelButNotAfterTheFirst) {
 
 TEST_F(LevelLoopTest, PlayTimeLeavesOutTheTimeInTheBackgroundAndTheWonResultGetsIt) {
   LoadNormalMode();
-  LevelManager::Instance()->SetFellOffPercentage(40);
+  LevelManager::Instance()->SetFellOffPercent(40);
   Car* made = MakeCar();
   game()->PrepareCar(made);
   game()->StartCarDriving();
@@ -301,7 +301,7 @@ TEST_F(LevelLoopTest, PlayTimeLeavesOutTheTimeInTheBackgroundAndTheWonResultGets
   EXPECT_TRUE(result->m_gameWon);
   EXPECT_EQ(result->m_percentComplete, 100);
   EXPECT_EQ(result->m_levelCompleteBonus, 10);
-  EXPECT_EQ(LevelManager::Instance()->GetFellOffPercentage(), 0);
+  EXPECT_EQ(LevelManager::Instance()->GetFellOffPercent(), 0);
 }
 
 TEST_F(LevelLoopTest, FinishingTheTutorialEndsItInOrderWithoutAResultScreen) {
@@ -310,14 +310,14 @@ TEST_F(LevelLoopTest, FinishingTheTutorialEndsItInOrderWithoutAResultScreen) {
   ASSERT_NE(car(), nullptr);
   game()->StartCarDriving();
   GameManager::s_instance->m_currentLevelIndex = 9;  // the tutorial adds no car
-  LevelManager::Instance()->SetFellOffPercentage(30);
+  LevelManager::Instance()->SetFellOffPercent(30);
   std::vector<std::string> order;
   Engine::Vector3 prepared{};
   GameEvents::RaceStarted.Add(&order, [&] {
     prepared = car()->transform()->position();
     order.push_back("RaceStarted repeat " + std::to_string(Engine::PlayerPrefs::GetInt(GameManager::FTUE_REPEAT_COUNT, 0)) +
                     (game()->IsFTUE() ? " tutorial" : " normal") + " fell off " +
-                    std::to_string(LevelManager::Instance()->GetFellOffPercentage()));
+                    std::to_string(LevelManager::Instance()->GetFellOffPercent()));
   });
   GameEvents::Play321.Add(&order, [&] { order.push_back("Play321"); });
   useStats().onPlay = [&] { order.push_back("play recorded"); };
@@ -339,7 +339,7 @@ TEST_F(LevelLoopTest, AFallOfflineCountsAFailAtOnceAndOpensTheLostResult) {
   LoadNormalMode();
   Car* made = MakeCar();
   game()->PrepareCar(made);
-  LevelManager::Instance()->SetFellOffPercentage(140);
+  LevelManager::Instance()->SetFellOffPercent(140);
   EXPECT_FALSE(GameOverUI::IsOneLastChanceAvailable());  // not reachable
   made->StartFallingSequence();
   EXPECT_EQ(made->GetCarState(), Car::CarState::FALLING);
@@ -349,7 +349,7 @@ TEST_F(LevelLoopTest, AFallOfflineCountsAFailAtOnceAndOpensTheLostResult) {
   ASSERT_NE(result, nullptr);
   EXPECT_FALSE(result->m_gameWon);
   EXPECT_EQ(result->m_percentComplete, 99);
-  EXPECT_EQ(LevelManager::Instance()->GetFellOffPercentage(), 0);
+  EXPECT_EQ(LevelManager::Instance()->GetFellOffPercent(), 0);
   EXPECT_EQ(Engine::Time::timeScale(), 1);
 }
 

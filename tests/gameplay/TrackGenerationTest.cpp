@@ -328,12 +328,12 @@ TEST_F(TrackGenerationTest, MendedCasesKeepTheTrackSound) {
 
 TEST_F(TrackGenerationTest, WithoutALevelRecordTheTrackIsTheStartAndEndPieces) {
   TrackController* track = MakeTrack();
-  for (int levels : {0, 1}) {
-    SetLevels(std::vector<std::shared_ptr<SwervixServerObject::Level>>(static_cast<size_t>(levels), RandomLevel(5, 2)));
-    SetCounter(levels);  // counter 1 lies outside a list of one
+  SetLevels({});  // the list before any reply
+  for (int counter : {0, 1}) {
+    SetCounter(counter);
     track->GenerateSKU1Track();
-    EXPECT_EQ(Ids(*track), (std::vector<std::string>{"Start", "End"})) << levels;
-    EXPECT_TRUE(track->CoinFlags().empty()) << levels;
+    EXPECT_EQ(Ids(*track), (std::vector<std::string>{"Start", "End"})) << counter;
+    EXPECT_TRUE(track->CoinFlags().empty()) << counter;
     EXPECT_EQ(track->GetCarSpeed(), 1) << "the speed stays";
   }
   world().ExpectLog(Engine::Log::Level::Warning, "no level record for level 2");

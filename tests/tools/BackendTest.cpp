@@ -228,7 +228,8 @@ TEST_F(StandIn, ServesFixtureDocumentsInTheEnvelope) {
 
   const Reply levels = Send(Signed(Method::Get, "swervix/levels", player));
   ASSERT_EQ(levels.response.status, 200) << levels.response.body;
-  EXPECT_EQ(levels.inner["resources"]["order"], Json::array({"level-1", "level-2"}));
+  EXPECT_EQ(levels.inner["resources"]["order"].size(), 15u);
+  EXPECT_EQ(levels.inner["resources"]["order"][0], "level-1");
   EXPECT_EQ(levels.inner["resources"]["helper_objects"]["level-order"]["object_type"], "level_order");
 
   const Reply campaigns = Send(Signed(Method::Get, "xpromo/query", player));

@@ -1,0 +1,75 @@
+// `swervix --levels N` plays N levels in a row, offline, going round through the start screen, and
+// quits at the end of the frame in which the N-th has ended; a second run goes on from the saved
+// level counter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/GameRunTest.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/World.h"
+#include "gameplay/GameManager.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class LevelsRunTest : public SwervixTest::GameRunTest {
+ protected:
+  void SetUp() override {
+    GameRunTest::SetUp();
+    options.seed = 5;
+    options.frames = 20000;  // a bound only: the level count ends the run
+  }
+  std::string Run() {
+    std::ostringstream out, err;
+    Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
+    EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
+    return out.str();
+  }
+  // The lines starting with `prefix`.
+  static Lines Only(const Lines& lines, const std::string& prefix) {
+    Lines kept;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept),
+                 [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
+    return kept;
+  }
+  void SkipTheTutorial() {
+    std::filesystem::create_directories(options.dataDir);
+    Engine::Application::SetPersistentDataPath(options.dataDir);
+    Engine::World world;
+    ASSERT_TRUE(Engine::PlayerPrefs::Open());
+    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    (void)world.Close();
+  }
+};
+
+TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoesOn) {
+  SkipTheTutorial();
+  options.levels = 2;
+  const std::string out = Run();
+  const Lines lines = GameLines(out);
+  EXPECT_EQ(Only(lines, "banner: "), (Lines{"banner: Level 1", "banner: Level 2"}));
+  EXPECT_EQ(Only(lines, "game over: "), (Lines{"game over: won", "game over: won"}));
+  EXPECT_EQ(Only(lines, "screen: "), (Lines{"screen: start", "screen: race", "screen: game over", "screen: start",
+                                            "screen: race", "screen: game over", "screen: start"}));
+  // Each level: the car on the line, its banner, the countdown, then the car drives.
+  const auto banner = std::find(lines.begin(), lines.end(), "banner: Level 2");
+  ASSERT_GE(std::distance(banner, lines.end()), 6);
+  EXPECT_EQ(Lines(banner - 1, banner + 6),
+            (Lines{"level 2: car on the start line", "banner: Level 2", "3", "2", "1", "go", "car driving"}));
+  const size_t quitting = out.find("swervix: quitting after 2 levels");
+  ASSERT_NE(quitting, std::string::npos);
+  EXPECT_LT(out.rfind("screen: start"), quitting) << "the level ends when its game-over screen goes";
+  EXPECT_NE(out.find("quit sequence run", quitting), std::string::npos) << "the run ends through the quit sequence";
+
+  options.levels = 1;
+  EXPECT_EQ(Only(GameLines(Run()), "banner: "), Lines{"banner: Level 3"}) << "a second run goes on from the saved counter";
+}
+
+}  // namespace
