@@ -1,5 +1,6 @@
 #include "core/Register.h"
 
+#include "ads/AdsProviderIS.h"
 #include "analytics/PopUpGDPR.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpSettings.h"
@@ -18,6 +19,7 @@ void Register() {
   ZQUserInterface::PopUpSettings::RegisterTemplate();
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();
   ZQGDPR::PopUpGDPR::RegisterTemplates();
+  ZQAds::Ads::AdsProviderIS::Register();
 }
 
 }  // namespace Swervix
