@@ -187,11 +187,16 @@ CoolDownCheck MetricAdaptiveAdsCoolDownSystem::CheckIntLocationAndCoolDown(const
   if (!adSettings->playerAdScore) return Fail("PLAYER_AD_SCORE_SETTINGS_MISSING", adBreak);
   const auto& scoreSettings = *adSettings->playerAdScore;
 
-  const std::optional<double> score = PlayerAdScoreCalculator::CalculatePlayerAdScore(scoreSettings, impressionRevenue);
-  if (!score) {
-    Engine::Log::Warning("Interstitial gate: an unknown player ad score metric at \"" + location + "\"");
-    return Fail("PLAYER_AD_SCORE_SETTINGS_MISSING", adBreak);
+  if (scoreSettings.coefficients) {
+    for (const auto& coefficient : *scoreSettings.coefficients) {
+      if (!coefficient || PlayerAdScoreCalculator::ParseMetric(coefficient->metric)) continue;
+      Engine::Log::Warning("Interstitial gate: unknown player ad score metric \"" + coefficient->metric + "\" at \"" +
+                           location + "\"");
+      return Fail("PLAYER_AD_SCORE_SETTINGS_MISSING", adBreak);
+    }
   }
+  const std::optional<double> score = PlayerAdScoreCalculator::CalculatePlayerAdScore(scoreSettings, impressionRevenue);
+  if (!score) return Fail("PLAYER_AD_SCORE_SETTINGS_MISSING", adBreak);
   const auto pick = [n = m_numIntLocationsReached](const std::vector<float>& list) {
     return list[static_cast<size_t>(std::min<int>(n, static_cast<int>(list.size())) - 1)];
   };

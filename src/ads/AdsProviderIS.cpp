@@ -61,7 +61,8 @@ void ISQualityManager::SetConsent(bool consent) {
 AdsProviderIS::AdsProviderIS() = default;
 
 AdsProviderIS::~AdsProviderIS() {
-  if (m_initialised) Engine::Mediation::Sdk().callbacks().initializationCompleted.Remove(this);
+  Engine::Mediation::ISdk* sdk = Engine::Mediation::InstalledSdk();
+  if (m_initialised && sdk) sdk->callbacks().initializationCompleted.Remove(this);
 }
 
 void AdsProviderIS::Register() {

@@ -49,7 +49,9 @@ ISInterstitialsProvider::ISInterstitialsProvider(AdsProviderIS* adsProvider)
 }
 
 ISInterstitialsProvider::~ISInterstitialsProvider() {
-  Engine::Mediation::Callbacks& sdk = Sdk();
+  Engine::Mediation::ISdk* installed = Engine::Mediation::InstalledSdk();
+  if (!installed) return;
+  Engine::Mediation::Callbacks& sdk = installed->callbacks();
   sdk.interstitialReady.Remove(this);
   sdk.interstitialLoadFailed.Remove(this);
   sdk.interstitialOpened.Remove(this);
@@ -142,7 +144,9 @@ ISRewardVideosProvider::ISRewardVideosProvider(AdsProviderIS* adsProvider)
 }
 
 ISRewardVideosProvider::~ISRewardVideosProvider() {
-  Engine::Mediation::Callbacks& sdk = Sdk();
+  Engine::Mediation::ISdk* installed = Engine::Mediation::InstalledSdk();
+  if (!installed) return;
+  Engine::Mediation::Callbacks& sdk = installed->callbacks();
   sdk.rewardedReady.Remove(this);
   sdk.rewardedLoadFailed.Remove(this);
   sdk.rewardedOpened.Remove(this);
@@ -268,7 +272,9 @@ ISBannersProvider::ISBannersProvider(AdsProviderIS* adsProvider) : m_adsProvider
 }
 
 ISBannersProvider::~ISBannersProvider() {
-  Engine::Mediation::Callbacks& sdk = Sdk();
+  Engine::Mediation::ISdk* installed = Engine::Mediation::InstalledSdk();
+  if (!installed) return;
+  Engine::Mediation::Callbacks& sdk = installed->callbacks();
   sdk.bannerLoaded.Remove(this);
   sdk.bannerLoadFailed.Remove(this);
   sdk.bannerClicked.Remove(this);

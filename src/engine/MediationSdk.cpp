@@ -63,6 +63,8 @@ ISdk& Sdk() {
 
 void SetSdk(std::shared_ptr<ISdk> sdk) { Install(sdk ? std::move(sdk) : std::make_shared<SimulatedSdk>()); }
 
+ISdk* InstalledSdk() { return Installed().get(); }
+
 SimulatedSdk* Simulated() { return dynamic_cast<SimulatedSdk*>(&Sdk()); }
 
 void Deliver() {

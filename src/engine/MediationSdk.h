@@ -132,6 +132,8 @@ class ISdk {
 // The installed SDK (reset with the world's statics). An empty pointer reinstalls a fresh simulation.
 ISdk& Sdk();
 void SetSdk(std::shared_ptr<ISdk> sdk);
+// The installed SDK, or null without one (a listener leaving at teardown installs nothing).
+ISdk* InstalledSdk();
 // The installed SDK when it is the simulation, else null.
 class SimulatedSdk;
 SimulatedSdk* Simulated();

@@ -206,7 +206,7 @@ TEST_F(InterstitialGatesTest, AdaptiveGateNeedsThresholdsAndKnownMetrics) {
   SetScore({Term("APR", 1, 1000), Term("CTR", 1)});
   EXPECT_EQ(adaptive.CheckIntLocationAndCoolDown(kLocation, false, 0, false, false).rejectionCause,
             "PLAYER_AD_SCORE_SETTINGS_MISSING");
-  world.ExpectLog(Engine::Log::Level::Warning, "unknown player ad score metric");
+  world.ExpectLog(Engine::Log::Level::Warning, "unknown player ad score metric \"CTR\" at \"interstitial_gameover\"");
   EXPECT_TRUE(Thresholds().empty()) << "no opportunity is reported without a score and a threshold";
 }
 
