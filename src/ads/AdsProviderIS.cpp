@@ -11,6 +11,7 @@
 #include "core/umbrella/ServerAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/MediationSdk.h"
+#include "server/Player.h"
 #include "server/ServerEvents.h"
 #include "settings/AdSettingsRecords.h"
 #include "settings/GameSettings.h"
@@ -32,20 +33,23 @@ ISQualityManager::ISQualityManager(std::optional<std::string> appKey) : m_appKey
   const auto settings = IronSourceSettings();
   m_adQualityEnabled = settings && settings->adQuality;
   if (!m_adQualityEnabled) return;
-  if (ZQCore::Umbrella::Server().HasServer() && ZQCore::Umbrella::Server().GetHasAuthPlayer()) Initialise();
-  ZQServer::Events::ServerEvents::NewPlayer.Add(
-      this, [this](const std::shared_ptr<ZQServer::Requests::Player>&) { Initialise(); });
+  ZQCore::ServerAccess& server = ZQCore::Umbrella::Server();
+  if (server.HasServer() && server.GetHasAuthPlayer()) Initialise(server.GetPlayerID());
+  ZQServer::Events::ServerEvents::NewPlayer.Add(this, [this](const std::shared_ptr<ZQServer::Requests::Player>& player) {
+    ZQCore::ServerAccess& access = ZQCore::Umbrella::Server();
+    Initialise(player ? player->objectID : access.HasServer() ? access.GetPlayerID() : std::string());
+  });
 }
 
 ISQualityManager::~ISQualityManager() {
   if (m_adQualityEnabled) ZQServer::Events::ServerEvents::NewPlayer.Remove(this);
 }
 
-void ISQualityManager::Initialise() {
+void ISQualityManager::Initialise(const std::string& playerId) {
   Engine::Mediation::AdQualityConfig config;
   config.logLevel = Engine::Mediation::AdQualityConfig::LogLevel::Info;
   config.testMode = false;
-  config.userId = ZQCore::Umbrella::Server().HasServer() ? ZQCore::Umbrella::Server().GetPlayerID() : std::string();
+  config.userId = playerId;
   // Success and failure need nothing.
   config.onInitSuccess = [] {};
   config.onInitFailed = [](int, const std::string&) {};

@@ -30,7 +30,7 @@ class ISQualityManager {
   bool enabled() const { return m_adQualityEnabled; }
 
  private:
-  void Initialise();
+  void Initialise(const std::string& playerId);
 
   bool m_adQualityEnabled = false;
   std::optional<std::string> m_appKey;

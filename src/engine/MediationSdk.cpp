@@ -205,7 +205,6 @@ void SimulatedSdk::Load(Format format) {
   After(script.delaySeconds, [this, format, info] {
     ScriptsOf(format).loaded = info;
     if (format == Format::Interstitial) {
-      interstitialReady_ = true;
       callbacks_.interstitialReady.Fire(info);
     } else if (format == Format::Rewarded) {
       rewardedAvailable_ = true;
@@ -232,7 +231,6 @@ void SimulatedSdk::ShowInterstitial(const std::string& placement) {
   Record("show interstitial " + placement);
   const ShowScript script = NextShow(Format::Interstitial);
   const AdInfo info = ScriptsOf(Format::Interstitial).loaded.value_or(AdInfo{});
-  interstitialReady_ = false;
   if (script.fail) {
     After(0, [this, error = *script.fail, info] { callbacks_.interstitialShowFailed.Fire(error, info); });
     return;

@@ -257,7 +257,6 @@ class SimulatedSdk final : public ISdk {
   bool initialised_ = false;
   bool keyGiven_ = false;
   bool rewardedAvailable_ = false;
-  bool interstitialReady_ = false;
   bool bannerLoaded_ = false;
   bool bannerVisible_ = false;
 };

@@ -14,6 +14,7 @@
 #include "ads/MediationFixture.h"
 #include "core/json/Value.h"
 #include "engine/Time.h"
+#include "server/Player.h"
 #include "server/ServerEvents.h"
 
 namespace {
@@ -123,9 +124,10 @@ TEST_F(MediationAdapterTest, EveryNewPlayerInitialisesTheAdQualitySdk) {
   server.auth.authPlayerId.clear();
   auto provider = Started(false, false, false);
   EXPECT_FALSE(Called("quality init"));
-  server.auth.authPlayerId = "player-9";
-  ZQServer::Events::ServerEvents::SendNewPlayerEvent(nullptr);
-  ZQServer::Events::ServerEvents::SendNewPlayerEvent(nullptr);
+  auto player = std::make_shared<ZQServer::Requests::Player>();
+  player->objectID = "player-9";
+  ZQServer::Events::ServerEvents::SendNewPlayerEvent(player);
+  ZQServer::Events::ServerEvents::SendNewPlayerEvent(player);
   EXPECT_EQ(Count("quality init user=player-9 log=info test=off key=given"), 2);
 }
 
