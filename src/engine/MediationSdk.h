@@ -9,6 +9,7 @@
 // and closes at set times after the show call, or fails with an error. Its callbacks arrive from the
 // next frame on, never inside the call that caused them (unless synchronous mode is on), and its
 // delays count real time, so they run at time scale 0 too.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,20 +45,31 @@ class Multicast {
   using Function = std::function<void(Args...)>;
 
   void Add(const void* key, Function function) {
-    if (function) listeners_.emplace_back(key, std::move(function));
+    if (function) listeners_.push_back({key, ++lastId_, std::move(function)});
   }
   void Remove(const void* key) {
-    std::erase_if(listeners_, [key](const auto& entry) { return entry.first == key; });
+    std::erase_if(listeners_, [key](const Entry& entry) { return entry.key == key; });
   }
-  // Calls one snapshot, so a listener added or removed meanwhile counts from the next call.
+  // Calls one snapshot in the order added: a listener added meanwhile counts from the next call, and
+  // one removed meanwhile is not called.
   void Fire(Args... args) const {
-    const auto snapshot = listeners_;
-    for (const auto& entry : snapshot) entry.second(args...);
+    const std::vector<Entry> snapshot = listeners_;
+    for (const Entry& entry : snapshot) {
+      const bool present = std::any_of(listeners_.begin(), listeners_.end(),
+                                       [&entry](const Entry& listener) { return listener.id == entry.id; });
+      if (present) entry.function(args...);
+    }
   }
   bool empty() const { return listeners_.empty(); }
 
  private:
-  std::vector<std::pair<const void*, Function>> listeners_;
+  struct Entry {
+    const void* key;
+    uint64_t id;
+    Function function;
+  };
+  std::vector<Entry> listeners_;
+  uint64_t lastId_ = 0;
 };
 
 struct Callbacks {

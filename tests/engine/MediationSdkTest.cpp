@@ -134,6 +134,22 @@ TEST_F(MediationSdkTest, BannerStateIsReadable) {
   EXPECT_EQ(sdk->bannerPosition(), Engine::Mediation::BannerPosition::Top);
 }
 
+TEST(MediationCallbacksTest, AListenerRemovedDuringACallIsNotCalled) {
+  Engine::Mediation::Multicast<int> callback;
+  std::vector<std::string> heard;
+  int second = 0;
+  callback.Add(&heard, [&](int value) {
+    heard.push_back("first " + std::to_string(value));
+    callback.Remove(&second);
+    callback.Add(&heard, [&](int v) { heard.push_back("late " + std::to_string(v)); });
+  });
+  callback.Add(&second, [&](int value) { heard.push_back("second " + std::to_string(value)); });
+  callback.Fire(1);
+  EXPECT_EQ(heard, std::vector<std::string>{"first 1"});
+  callback.Remove(&heard);
+  EXPECT_TRUE(callback.empty());
+}
+
 // Scripts and recorded calls do not outlive their world.
 TEST(MediationSdkWorldTest, EachWorldStartsAFreshSimulation) {
   {
