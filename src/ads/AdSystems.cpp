@@ -60,7 +60,8 @@ AdSystemInterstitials::~AdSystemInterstitials() {
 
 bool AdSystemInterstitials::CanShowInterstitial(const std::string& location, bool skipCoolDown) {
   if (!m_adsEnabled || !m_adsCoolDownManager) return false;
-  return m_adsCoolDownManager->CanShowInterstitialAtLocation(location, m_showConsecutiveAd, 0, false, skipCoolDown).passed;
+  return m_adsCoolDownManager->CanShowInterstitialAtLocation(location, m_showConsecutiveAd, 0, false, skipCoolDown)
+      .passed;
 }
 
 void AdSystemInterstitials::TryToShowInterstitial(const std::string& location, std::function<void()> onFinish,

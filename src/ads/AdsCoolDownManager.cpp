@@ -58,7 +58,8 @@ CoolDownCheck Fail(std::string cause, bool canShowAdBreakPopup = false) {
 
 FixedAdsCoolDownSystem::FixedAdsCoolDownSystem() {
   AdEvents::RewardAdShown.Add(this, [this](const std::string&) { m_timeSinceLastRewardAd = Now(); });
-  AdEvents::InterstitialAdShown.Add(this, [this](const std::string& location) { UpdateLastInterstialAdTime(location); });
+  AdEvents::InterstitialAdShown.Add(this,
+                                    [this](const std::string& location) { UpdateLastInterstialAdTime(location); });
   AdEvents::CrossPromotionAdShown.Add(this,
                                       [this](const std::string& location) { UpdateLastInterstialAdTime(location); });
   m_subscribed = true;
@@ -223,9 +224,13 @@ CoolDownCheck MetricAdaptiveAdsCoolDownSystem::CheckIntLocationAndCoolDown(const
 AdsCoolDownManager::AdsCoolDownManager()
     : m_fixedAdsCoolDownSystem(std::make_unique<FixedAdsCoolDownSystem>()),
       m_metricAdaptiveAdsCoolDownSystem(std::make_unique<MetricAdaptiveAdsCoolDownSystem>()) {
-  m_coolDownSystem = SettingsChooseAdaptive() ? static_cast<IAdsCoolDownSystem*>(m_metricAdaptiveAdsCoolDownSystem.get())
-                                              : m_fixedAdsCoolDownSystem.get();
-  ZQGameSettings::GameSettings::GameSettingsEvents::GameSettingsUpdated.Add(this, [this] { HandleGameSettingsUpdated(); });
+  if (SettingsChooseAdaptive()) {
+    m_coolDownSystem = m_metricAdaptiveAdsCoolDownSystem.get();
+  } else {
+    m_coolDownSystem = m_fixedAdsCoolDownSystem.get();
+  }
+  ZQGameSettings::GameSettings::GameSettingsEvents::GameSettingsUpdated.Add(this,
+                                                                           [this] { HandleGameSettingsUpdated(); });
   m_waitingForUpdate = true;
 }
 

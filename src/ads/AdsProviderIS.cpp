@@ -35,7 +35,8 @@ ISQualityManager::ISQualityManager(std::optional<std::string> appKey) : m_appKey
   if (!m_adQualityEnabled) return;
   ZQCore::ServerAccess& server = ZQCore::Umbrella::Server();
   if (server.HasServer() && server.GetHasAuthPlayer()) Initialise(server.GetPlayerID());
-  ZQServer::Events::ServerEvents::NewPlayer.Add(this, [this](const std::shared_ptr<ZQServer::Requests::Player>& player) {
+  using Player = ZQServer::Requests::Player;
+  ZQServer::Events::ServerEvents::NewPlayer.Add(this, [this](const std::shared_ptr<Player>& player) {
     ZQCore::ServerAccess& access = ZQCore::Umbrella::Server();
     Initialise(player ? player->objectID : access.HasServer() ? access.GetPlayerID() : std::string());
   });

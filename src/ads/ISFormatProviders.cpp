@@ -101,7 +101,9 @@ void ISInterstitialsProvider::OnOpened(const AdInfo&) {
   AdsProviderIS::RaiseInterstitialAdShowSucceeded();
 }
 
-void ISInterstitialsProvider::OnClicked(const AdInfo&) { AdsProviderIS::RaiseInterstitialAdClicked(m_currentAdLocation); }
+void ISInterstitialsProvider::OnClicked(const AdInfo&) {
+  AdsProviderIS::RaiseInterstitialAdClicked(m_currentAdLocation);
+}
 
 void ISInterstitialsProvider::OnShowFailed(const Error& error, const AdInfo&) {
   AdEvents::SendFullscreenAdFinishedEvent(AdType::INTERSTITIAL);

@@ -107,7 +107,8 @@ int64_t PlayerAdScoreCalculator::GetEventTotalDuration(const std::vector<ZQCore:
   int64_t total = 0;
   for (auto it = timeline.rbegin(); it != timeline.rend(); ++it) {
     if (it->finishTime < start) break;
-    if (it->type == type && it->startTime <= end) total += std::min(it->finishTime, end) - std::max(it->startTime, start);
+    if (it->type != type || it->startTime > end) continue;
+    total += std::min(it->finishTime, end) - std::max(it->startTime, start);
   }
   return total;
 }

@@ -36,11 +36,13 @@ class AdRequestPathsTest : public AdsTest::MediationTest {
     });
     AdEvents::AdStartedShow.Add(this, [this] { heard.push_back("AdStartedShow"); });
     AdEvents::AdFailedShow.Add(this, [this] { heard.push_back("AdFailedShow"); });
-    AdEvents::InterstitialAdShown.Add(this, [this](const std::string& l) { heard.push_back("InterstitialAdShown " + l); });
+    AdEvents::InterstitialAdShown.Add(this,
+                                      [this](const std::string& l) { heard.push_back("InterstitialAdShown " + l); });
     AdEvents::RewardAdShown.Add(this, [this](const std::string& l) { heard.push_back("RewardAdShown " + l); });
     AdEvents::AdShown.Add(this, [this](const std::string& l) { heard.push_back("AdShown " + l); });
     AdEvents::OnMediatorRevenuePaidEvent.Add(this, [this](const ZQAds::Ads::CoreMediatorImpressionData& record) {
-      heard.push_back("paid " + std::to_string(static_cast<int>(record.AdFormat.value_or(ZQAds::Ads::AdFormat::NATIVE))));
+      const auto format = record.AdFormat.value_or(ZQAds::Ads::AdFormat::NATIVE);
+      heard.push_back("paid " + std::to_string(static_cast<int>(format)));
     });
     StartAds();
     world.Frames(3);  // the SDK completes and both formats fill

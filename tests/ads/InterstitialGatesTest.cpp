@@ -182,7 +182,10 @@ TEST_F(InterstitialGatesTest, AdaptiveThresholdsRiseWithLocationsReached) {
   entry->impressionsThreshold = std::vector<float>{0.3f, 0.5f, 0.8f};
   SetScore({}, 0, 0.5f);
   MetricAdaptiveAdsCoolDownSystem adaptive;
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(adaptive.CheckIntLocationAndCoolDown(kLocation, false, 0, false, false).rejectionCause, "PAS_VALUE_IS_SMALLER");
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(adaptive.CheckIntLocationAndCoolDown(kLocation, false, 0, false, false).rejectionCause,
+              "PAS_VALUE_IS_SMALLER");
+  }
   EXPECT_TRUE(adaptive.CheckIntLocationAndCoolDown(kLocation, false, 0, false, true).passed);
   EXPECT_EQ(adaptive.numIntLocationsReached(), 4) << "skipCooldown neither counts nor reports";
   adaptive.CheckIntLocationAndCoolDown(kLocation, false, 0, true, false);

@@ -24,7 +24,9 @@ class MediationSdkTest : public ::testing::Test {
     cb.interstitialReady.Add(this, [this](const Engine::Mediation::AdInfo& info) {
       heard.push_back("ready " + info.adUnit.value_or("?"));
     });
-    cb.interstitialLoadFailed.Add(this, [this](const Engine::Mediation::Error& e) { heard.push_back("failed " + e.ToString()); });
+    cb.interstitialLoadFailed.Add(this, [this](const Engine::Mediation::Error& e) {
+      heard.push_back("failed " + e.ToString());
+    });
     cb.interstitialOpened.Add(this, [this](const Engine::Mediation::AdInfo&) { heard.push_back("opened"); });
     cb.interstitialClosed.Add(this, [this](const Engine::Mediation::AdInfo&) { heard.push_back("closed"); });
     cb.interstitialShowFailed.Add(this, [this](const Engine::Mediation::Error& e, const Engine::Mediation::AdInfo&) {
@@ -160,7 +162,8 @@ TEST(MediationSdkWorldTest, EachWorldStartsAFreshSimulation) {
   Engine::Testing::World world;
   EXPECT_TRUE(Engine::Mediation::Simulated()->calls().empty());
   int ready = 0;
-  Engine::Mediation::Sdk().callbacks().interstitialReady.Add(&ready, [&ready](const Engine::Mediation::AdInfo&) { ++ready; });
+  Engine::Mediation::Sdk().callbacks().interstitialReady.Add(&ready,
+                                                             [&ready](const Engine::Mediation::AdInfo&) { ++ready; });
   Engine::Mediation::Sdk().LoadInterstitial();
   world.RunFor(1);
   EXPECT_EQ(ready, 0);
