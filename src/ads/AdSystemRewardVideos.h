@@ -1,7 +1,9 @@
 #pragma once
 // The reward-video system. Its delegate (the ads scene interface) supplies its templates as paths;
-// an empty path switches the matching feature off. No request path yet: every request ends in
-// Failed at once.
+// an empty path switches the matching feature off. A request is shown by the winning mediation
+// provider and ends in one result: Finished when rewarded, Skipped, FailedNoInternet (error 520) or
+// Failed. A no-fill answers Failed at once and leaves the showing flag alone; a request while one is
+// pending is answered Failed at once and the pending one stays.
 #include <functional>
 #include <string>
 
@@ -18,7 +20,11 @@ class AdSystemRewardVideos : public AdSystemBase {
     virtual std::string GetRewardAdBlocker() = 0;
   };
 
+  static constexpr const char* AD_UNIT_TYPE_REWARD = "reward";
+  static constexpr int ERROR_CODE_NO_INTERNET = 520;
+
   AdSystemRewardVideos() : AdSystemBase("Reward Videos") {}
+  ~AdSystemRewardVideos() override;
 
   using AdSystemBase::Initialise;
   void Initialise(const Providers& providers, ZQXPromo::XPromoManager* xPromoManager, IDelegate* del);
@@ -31,13 +37,25 @@ class AdSystemRewardVideos : public AdSystemBase {
   std::shared_ptr<AdSchema> GetNewAdSchema(bool isXPromoAd) override;
   void SetAdUniqueIDToSchema(bool isXPromoAd, AdSchema& schema) override;
 
+  bool requestPending() const { return m_requestPending; }
+
  protected:
   std::unique_ptr<AdsProviderWaterfallBase> MakeWaterfall() const override {
     return std::make_unique<AdsProviderRewardedWaterfall>();
   }
 
  private:
+  void AdRewardedEvent(bool isXPromoAd);
+  void AdSkippedEvent(bool isXPromoAd);
+  void AdShowFailedEvent(int code, bool isXPromoAd);
+  // Delivers the pending request's result: the flag cleared, then its callback. Nothing without one.
+  void CallRewardCallback(VideoResult result);
+  static void Answer(const std::function<void(VideoResult)>& callback, VideoResult result);
+
   IDelegate* m_delegate = nullptr;
+  std::function<void(VideoResult)> m_adCallback;
+  bool m_requestPending = false;
+  bool m_subscribed = false;
 };
 
 }  // namespace ZQAds::Ads

@@ -3,8 +3,7 @@
 // "AdsManager". It builds one system per format, resolves each format's providers once from the
 // settings current at start-up, initialises every provider once, forwards the frame tick, focus,
 // enable/disable and the consent answer to the providers, and switches every system off while the
-// player owns the no-ads product. The systems have no request paths yet: an interstitial request
-// ends in its callback at once, a rewarded video in Failed at once. Main thread.
+// player owns the no-ads product. Main thread.
 #include <functional>
 #include <memory>
 #include <string>

@@ -100,7 +100,7 @@ class XPromoStageLoadedSchema : public ClosedSchema {
                           int64_t loadDuration);
 };
 
-// Nothing sends it.
+// The mediation adapter sends it for loaded, paid and failed impressions.
 class AdImpressionUnifiedSchema : public ClosedSchema {
  public:
   static constexpr const char* EVENT_NAME = "ad_impression_unified";

@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "ads/AdsInterface.h"
+#include "ads/AdEvents.h"
 #include "ads/AdsManager.h"
+#include "ads/AdsProviderIS.h"
+#include "engine/MediationSdk.h"
 #include "analytics/AppsFlyerProvider.h"
 #include "analytics/FirehoseProvider.h"
 #include "analytics/GDPRData.h"
@@ -33,6 +36,7 @@
 #include "app/GameServerInterface.h"
 #include "app/MainScene.h"
 #include "app/SplashScreens.h"
+#include "app/SimulatedMediation.h"
 #include "app/SimulatedPlugins.h"
 #include "core/Bootstrap.h"
 #include "core/audio/AudioInterface.h"
@@ -181,6 +185,7 @@ class BootReporter final : public Engine::Component {
     CoreEvents::OnCanvasChanged.Add(this, &BootReporter::OnCanvasChanged);
     ZQGameCore::GameCoreEvents::MoneyValueChanged.Add(this, &BootReporter::OnMoneyValueChanged);
     ZQMarket::MarketEvents::ProductsFetched.Add(this, &BootReporter::OnProductsFetched);
+    ZQAds::Ads::AdEvents::InterstitialAdShown.Add(this, &BootReporter::OnInterstitialAdShown);
   }
   void OnDestroy() override {
     CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
@@ -196,6 +201,7 @@ class BootReporter final : public Engine::Component {
     CoreEvents::OnCanvasChanged.Remove(this, &BootReporter::OnCanvasChanged);
     ZQGameCore::GameCoreEvents::MoneyValueChanged.Remove(this, &BootReporter::OnMoneyValueChanged);
     ZQMarket::MarketEvents::ProductsFetched.Remove(this, &BootReporter::OnProductsFetched);
+    ZQAds::Ads::AdEvents::InterstitialAdShown.Remove(this, &BootReporter::OnInterstitialAdShown);
   }
 
  private:
@@ -216,6 +222,7 @@ class BootReporter final : public Engine::Component {
   void OnPopupShown(ZQCore::PopUpBase* popup) { Report("popup opened: " + popup->gameObject()->name()); }
   void OnPopupClosed(ZQCore::PopUpBase* popup) { Report("popup closed: " + popup->gameObject()->name()); }
   void OnGameSettingsUpdated() { Report("remote settings arrived"); }
+  void OnInterstitialAdShown(const std::string& location) { Report("interstitial " + location + " shown"); }
   void OnSettingsWaitRanOut() { Report("no remote settings after " + Seconds() + ": the main scene may load"); }
   void OnLoadScreenClosed() { Report("loading screen closed after " + Seconds()); }
   void OnCanvasChanged() { Report("scene " + Engine::Scenes::activeSceneName() + " activated: its canvas took over"); }
@@ -297,6 +304,25 @@ class StartUpCompleteReporter final : public Engine::Component {
       line += (line.back() == ':' ? " " : "; ") + system->SystemName() + " " + (names.empty() ? "none" : names);
     }
     Report(line);
+    // Heard after the adapter's own listener, so its loaders exist by then.
+    static const int key = 0;
+    Engine::Mediation::Sdk().callbacks().initializationCompleted.Add(&key, [] { ReportAdsServed(); });
+  }
+
+  // The formats each mediation adapter made a loader for once its SDK started.
+  static void ReportAdsServed() {
+    auto* ads = Engine::Object::FindObjectOfType<ZQAds::Ads::AdsManager>();
+    if (!ads) return;
+    for (const auto& provider : ads->ProvidersToUse()) {
+      const auto* adapter = dynamic_cast<const ZQAds::Ads::AdsProviderIS*>(provider.get());
+      if (!adapter) continue;
+      std::string formats;
+      if (adapter->interstitials()) formats += "Interstitials";
+      if (adapter->rewardVideos()) formats += std::string(formats.empty() ? "" : ", ") + "Reward Videos";
+      if (adapter->banners()) formats += std::string(formats.empty() ? "" : ", ") + "Banners";
+      Report("ads: " + std::string(ZQAds::Ads::AdsProviderIS::PROVIDER_NAME) + " serves " +
+             (formats.empty() ? "nothing" : formats));
+    }
   }
 };
 
@@ -575,6 +601,7 @@ int RunGame(const Options& options, const RunContext& context) {
     Engine::RandomGenerator::SetSeedSource(
         options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));
     InstallSimulatedPlugins(SimulatedLocale::FromEnvironment());
+    InstallSimulatedMediation();
     // The attribution account key is configuration; it never reaches a log.
     if (const char* key = std::getenv(ATTRIBUTION_KEY_VARIABLE)) ZQAttribution::Attribution::AppsFlyerProvider::SetDevKey(key);
     Engine::Identifiers::SeedFromSystem();

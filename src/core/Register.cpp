@@ -1,5 +1,6 @@
 #include "core/Register.h"
 
+#include "ads/AdsProviderIS.h"
 #include "analytics/PopUpGDPR.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpSettings.h"
@@ -22,6 +23,7 @@ void Register() {
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();
   ZQGDPR::PopUpGDPR::RegisterTemplates();
   ZQXPromo::UI::RegisterTemplates();
+  ZQAds::Ads::AdsProviderIS::Register();
 }
 
 }  // namespace Swervix

@@ -5,6 +5,7 @@
 #include "engine/ConsentForm.h"
 #include "engine/FrameHooks.h"
 #include "engine/LocalNotifications.h"
+#include "engine/MediationSdk.h"
 
 namespace Engine {
 namespace {
@@ -17,6 +18,8 @@ void InstallLocalNotifications() { FrameHooks::AddMainThread(&LocalNotifications
 // The consent-form and attribution SDKs deliver their callbacks on the main thread, once a frame.
 void InstallConsentForm() { FrameHooks::AddMainThread(&ConsentForm::Deliver); }
 void InstallAttributionSdk() { FrameHooks::AddMainThread(&AttributionSdk::Deliver); }
+// So does the ad-mediation SDK.
+void InstallMediationSdk() { FrameHooks::AddMainThread(&Mediation::Deliver); }
 
 }  // namespace
 
@@ -25,6 +28,7 @@ void Register() {
   LoadHooks::Add(&InstallLocalNotifications);
   LoadHooks::Add(&InstallConsentForm);
   LoadHooks::Add(&InstallAttributionSdk);
+  LoadHooks::Add(&InstallMediationSdk);
 }
 
 }  // namespace Engine

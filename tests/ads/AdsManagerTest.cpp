@@ -246,15 +246,17 @@ TEST_F(AdsManagerTest, DestroyedManagerWithdrawsItsMarketSubscriptions) {
 TEST_F(AdsManagerTest, RequestsEndInTheirCallbackExactlyOnce) {
   SetLists({"A"}, {"A"}, {}, {});
   a->interstitialReady = a->rewardedReady = true;
+  a->rewardedOutcome = FakeAdsProvider::ShowOutcome::Skipped;  // inside the show call
   AdsManager* ads = Start();
-  EXPECT_FALSE(ads->CanShowInterstitial("menu", true));
+  EXPECT_FALSE(ads->CanShowInterstitial("menu", true)) << "no location settings";
   int finished = 0;
   ads->TryToShowInterstitial("menu", [&] { ++finished; }, false);
   std::vector<VideoResult> results;
   ads->ShowRewardAdAd("shop", [&](VideoResult r) { results.push_back(r); });
   world.Frames(3);
   EXPECT_EQ(finished, 1);
-  EXPECT_EQ(results, std::vector<VideoResult>{VideoResult::Failed});
+  EXPECT_EQ(results, std::vector<VideoResult>{VideoResult::Skipped});
+  EXPECT_FALSE(AdSystemBase::IsAdShowing());
   ads->TryToShowInterstitial("menu", nullptr, false);  // no callback: nothing to call
 }
 

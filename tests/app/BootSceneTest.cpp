@@ -100,10 +100,12 @@ TEST_F(BootSceneTest, SwervixBootsThroughTheStartUpComponentAndQuitsKeepingItsDa
   EXPECT_EQ(LogLines(Engine::Log::Level::Error), std::vector<std::string>{});
   EXPECT_EQ(err.str(), "");
 
-  // The shipped settings name "IronSource" for three formats; without its adapter none resolves.
+  // The shipped settings name "IronSource" for three formats, and its adapter serves them once the
+  // SDK has started, a frame later.
   ExpectInOrder({"offline", "popup opened: SplashScreen", "start-up complete",
-                 "ad providers: Interstitials none; Reward Videos none; Banners none; Native none", "scene Boot loaded",
-                 "focus gained: resume sequence run", "quitting after 3 frames",
+                 "ad providers: Interstitials IronSource; Reward Videos IronSource; Banners IronSource; Native none",
+                 "scene Boot loaded", "focus gained: resume sequence run",
+                 "ads: IronSource serves Interstitials, Reward Videos, Banners", "quitting after 3 frames",
                  "focus lost: pause sequence run, save data written", "quit sequence run, save data written"});
 
   // The simulated plugin grants the storage permission: the first frame asks the plugin, finds it, and

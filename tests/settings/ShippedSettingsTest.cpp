@@ -135,6 +135,21 @@ TEST_F(ShippedSettings, HoldsTheOfflineValues) {
     EXPECT_TRUE(held);
   }
   EXPECT_TRUE(s.adSettings->regularBannersEnabled);
+  // The game-over locations under the fixed interstitial gate.
+  ASSERT_TRUE(s.adSettings->interstitialLocationSettings);
+  std::vector<std::string> locations;
+  for (const auto& entry : *s.adSettings->interstitialLocationSettings) {
+    EXPECT_TRUE(entry->canShow) << entry->location;
+    EXPECT_EQ(entry->cooldown, 0) << entry->location;
+    locations.push_back(entry->location);
+  }
+  EXPECT_EQ(locations, (std::vector<std::string>{"interstitial_gameover", "interstitial_gameover_auto_home",
+                                                 "interstitial_gameover_auto_restart"}));
+  EXPECT_FALSE(s.adSettings->enableMetricAdaptiveAdSystem);
+  EXPECT_EQ(s.adSettings->interstitialGlobalCoolDown, 60000);
+  EXPECT_EQ(s.adSettings->rewardAdInterstitialCooldown, 30000);
+  EXPECT_EQ(s.adSettings->interstitialStartDelay, 0);
+  EXPECT_EQ(s.adSettings->firstTimeInterstitialStartDelay, 0);
   EXPECT_EQ(s.mutationHistorySettings->defaultTimeOut, 10);
   EXPECT_EQ(s.marketSettings->noAdsClientID, "");
   EXPECT_EQ(s.inGameSettings->levelCompleteBonusCoins, 10);

@@ -1,0 +1,151 @@
+#pragma once
+// The advertising layer over the simulated mediation SDK: core save data and use statistics, a
+// settings document listing "IronSource" for the three formats, consent, a back end with a player,
+// recorded analytics, and the ads manager behind the facade. The SDK completes its initialisation on
+// the next frame and never fills until a test scripts it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/AdsInterface.h"
+#include "ads/AdsManager.h"
+#include "ads/AdsProviderIS.h"
+#include "analytics/BaseSchema.h"
+#include "analytics/UseStatsManager.h"
+#include "common/TestWorld.h"
+#include "core/UmbrellaFakes.h"
+#include "core/savedata/SaveDataManager.h"
+#include "core/services/IGDPRManager.h"
+#include "core/umbrella/Umbrella.h"
+#include "engine/GameObject.h"
+#include "engine/MediationSdk.h"
+#include "settings/AdSettingsRecords.h"
+#include "settings/AnalyticsSettingsRecords.h"
+#include "settings/GameSettings.h"
+
+namespace AdsTest {
+
+using Document = ZQGameSettings::GameSettings::GameSettings;
+using ZQCore::Stats::TimeEvent;
+
+// Use statistics whose boots, session length and timeline a test sets.
+class Stats : public ZQCore::Stats::UseStatsManager {
+ public:
+  int GetNumberOfBoots() const override { return boots; }
+  int64_t GetTotalSessionDuration() const override { return session; }
+  const std::vector<TimeEvent>& GetEventsTimeline() const override { return timeline; }
+  int boots = 5;
+  int64_t session = 0;
+  std::vector<TimeEvent> timeline;
+};
+
+class Consent : public ZQCore::Services::IGDPRManager {
+ public:
+  void Initialise(IDelegate*, ZQCore::Utils::DeviceSettingsManager*) override {}
+  void DoOnApplicationPause(bool) override {}
+  bool HasGivenConsent() override { return given; }
+  bool HasAnsweredGDPR() override { return answered; }
+  bool DoesGDPRApply() override { return true; }
+  std::string GetPrivacyButtonText() override { return {}; }
+  void OnPrivacyButtonClicked() override {}
+  void ShowConsentForm() override {}
+  void SetConsentRecord(std::shared_ptr<ZQServer::Requests::GDPRConsentRecord>) override {}
+  bool answered = false;
+  bool given = false;
+};
+
+class Analytics : public CoreTest::FakeAnalytics {
+ public:
+  void AddInstantEvent(Closed schema) override {
+    events.push_back(schema);
+    order.push_back(schema->EventName());
+  }
+  void FlushSession() override { order.push_back("flush"); }
+  // The parameters of every event of that name, in order.
+  std::vector<ZQCore::Json::Table> Named(const std::string& name) const {
+    std::vector<ZQCore::Json::Table> found;
+    for (const auto& event : events) {
+      if (event->EventName() == name) found.push_back(event->OwnParameters());
+    }
+    return found;
+  }
+  std::vector<Closed> events;
+  std::vector<std::string> order;  // event names and "flush"
+};
+
+class Market : public CoreTest::FakeMarket {
+ public:
+  bool HasPurchasedNoAds() override { return noAds; }
+  bool noAds = false;
+};
+
+class MediationTest : public ::testing::Test {
+ protected:
+  using LoadScript = Engine::Mediation::LoadScript;
+  using ShowScript = Engine::Mediation::ShowScript;
+  using Format = Engine::Mediation::Format;
+
+  void SetUp() override {
+    data.Initialise(nullptr);
+    stats.Initialise(&data);
+    ZQCore::Umbrella::InitialiseCoreUmbrella(&data, nullptr, &stats, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             nullptr, nullptr);
+    settings.document = std::make_shared<Document>();
+    auto lists = std::make_shared<ZQGameSettings::GameSettings::AdPlacementProviderWaterfall>();
+    lists->interstitial = std::vector<std::string>{"IronSource"};
+    lists->reward = std::vector<std::string>{"IronSource"};
+    lists->banner = std::vector<std::string>{"IronSource"};
+    settings.document->adPlacementProviderWaterfall = lists;
+    settings.document->adSettings = std::make_shared<ZQGameSettings::GameSettings::AdSettings>();
+    AddLocation("interstitial_gameover");
+    ZQCore::Umbrella::InitialiseGameSettingsUmbrella(&settings);
+    ZQCore::Umbrella::InitialiseAnalyticsUmbrella(&analytics);
+    ZQCore::Umbrella::InitialiseGDPRUmbrella(&consent);
+    server.auth.authPlayerId = "player-7";
+    ZQCore::Umbrella::InitialiseServerUmbrella(&server, nullptr, nullptr);
+    ZQCore::Umbrella::InitialiseMarketUmbrella(&market);
+    sdk = Engine::Mediation::Simulated();
+  }
+
+  std::shared_ptr<ZQGameSettings::GameSettings::InterstitialLocation> AddLocation(const std::string& name,
+                                                                                 int64_t cooldown = 0) {
+    auto entry = std::make_shared<ZQGameSettings::GameSettings::InterstitialLocation>();
+    entry->location = name;
+    entry->canShow = true;
+    entry->cooldown = cooldown;
+    auto& list = settings.document->adSettings->interstitialLocationSettings;
+    if (!list) list.emplace();
+    list->push_back(entry);
+    return entry;
+  }
+
+  // The ads manager behind the facade; its provider is the adapter the library registered.
+  ZQAds::Ads::AdsManager* StartAds() {
+    auto* iface = Engine::GameObject::Create("AdsInterface")->AddComponent<ZQAds::Interface::AdsInterface>();
+    auto* host = Engine::GameObject::Create("AdsManager");
+    ads = host->AddComponent<ZQAds::Ads::AdsManager>();
+    ads->Initialise(iface, iface, iface, iface, nullptr);
+    ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
+    return ads;
+  }
+
+  ZQAds::Ads::AdsProviderIS* Adapter() const {
+    if (!ads || ads->ProvidersToUse().empty()) return nullptr;
+    return dynamic_cast<ZQAds::Ads::AdsProviderIS*>(ads->ProvidersToUse().front().get());
+  }
+
+  Engine::Testing::World world;
+  ZQCore::SaveData::SaveDataManager data;
+  Stats stats;
+  CoreTest::FakeGameSettings settings;
+  Analytics analytics;
+  Consent consent;
+  CoreTest::FakeServer server;
+  Market market;
+  Engine::Mediation::SimulatedSdk* sdk = nullptr;
+  ZQAds::Ads::AdsManager* ads = nullptr;
+};
+
+}  // namespace AdsTest

@@ -1,0 +1,84 @@
+// `swervix` serves its interstitials from the simulated mediation SDK under the shipped fixed gate:
+// a shown one closes after 2 s of real time and is reported, and a request within the 60 s global
+// cool-down is refused at once.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "ads/AdsManager.h"
+#include "app/Game.h"
+#include "app/GameRunTest.h"
+#include "core/umbrella/AdsAccess.h"
+#include "core/umbrella/Umbrella.h"
+#include "engine/GameObject.h"
+#include "engine/Scenes.h"
+#include "engine/Time.h"
+
+namespace {
+
+struct Requests {
+  std::optional<double> firstAsked, firstAnswered, secondAsked, secondAnswered;
+};
+Requests g_requests;
+
+// Asks for a game-over interstitial once one has loaded, and for another right after it ends.
+class InterstitialProbe : public Engine::Component {
+ protected:
+  void Update() override {
+    const double now = Engine::Time::realtimeSinceStartupAsDouble();
+    if (!g_requests.firstAsked && Ready()) {
+      g_requests.firstAsked = now;
+      ZQCore::Umbrella::Ads().ShowInterstitialAd("interstitial_gameover", [] {
+        g_requests.firstAnswered = Engine::Time::realtimeSinceStartupAsDouble();
+      });
+    }
+    if (g_requests.firstAnswered && !g_requests.secondAsked && Ready()) {
+      g_requests.secondAsked = now;
+      ZQCore::Umbrella::Ads().ShowInterstitialAd("interstitial_gameover", [] {
+        g_requests.secondAnswered = Engine::Time::realtimeSinceStartupAsDouble();
+      });
+    }
+  }
+
+ private:
+  static bool Ready() {
+    auto* ads = Engine::Object::FindObjectOfType<ZQAds::Ads::AdsManager>();
+    if (!ads || ads->AdSystems().empty() || !ads->AdSystems().front()->ProvidersWaterfall()) return false;
+    for (const auto& provider : ads->AdSystems().front()->ProvidersWaterfall()->GetListOfProviders()) {
+      if (provider->IsInterstitialReady()) return true;
+    }
+    return false;
+  }
+};
+
+class AdsRunTest : public SwervixTest::GameRunTest {};
+
+TEST_F(AdsRunTest, AShownInterstitialClosesAfterTwoSecondsAndTheNextWaitsForTheCoolDown) {
+  Engine::Scenes::Register("BootAds", [] {
+    Swervix::App::BuildBootScene();
+    auto* probe = Engine::GameObject::Create("InterstitialProbe");
+    Engine::Object::DontDestroyOnLoad(probe);
+    probe->AddComponent<InterstitialProbe>();
+  });
+  g_requests = {};
+  options.frames = 600;  // 10 s
+  options.analyticsLog = true;
+  std::ostringstream out, err;
+  Swervix::App::RunContext context{"BootAds", nullptr, &out, &err};
+  ASSERT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
+
+  ASSERT_TRUE(g_requests.firstAnswered) << out.str();
+  EXPECT_NEAR(*g_requests.firstAnswered - *g_requests.firstAsked, 2.0, 0.05) << "closed after 2 s";
+  ASSERT_TRUE(g_requests.secondAnswered) << out.str();
+  EXPECT_EQ(*g_requests.secondAnswered, *g_requests.secondAsked) << "refused at once";
+  const std::string text = out.str();
+  const std::string shown = "swervix: interstitial interstitial_gameover shown";
+  ASSERT_NE(text.find(shown), std::string::npos) << text;
+  EXPECT_EQ(text.find(shown), text.rfind(shown)) << "the refused one is not reported";
+  EXPECT_NE(text.find("\"app_ad_rejection_cause_system\":\"GLOBAL_COOLDOWN\""), std::string::npos) << text;
+  EXPECT_NE(text.find("swervix: quit sequence run"), std::string::npos) << "the game goes on to its end";
+}
+
+}  // namespace
