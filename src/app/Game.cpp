@@ -58,6 +58,7 @@
 #include "core/umbrella/MarketAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "core/webresources/ContentDelivery.h"
+#include "xpromo/XPromoLowLatencyRequests.h"
 #include "economy/Currencies.h"
 #include "economy/MarketEvents.h"
 #include "economy/MarketInterface.h"
@@ -598,6 +599,14 @@ int RunGame(const Options& options, const RunContext& context) {
       Fail(context, "the collector address is refused: " + options.collector);
       exitCode = 1;
     }
+    // One address for both environments: the game's run picks one service.
+    if (options.online &&
+        !ZQXPromo::XPromoLowLatencyRequests::SetServiceAddresses(options.counters, options.counters)) {
+      Fail(context, "the counters service address is refused: " + options.counters);
+      exitCode = 1;
+    }
+    ZQXPromo::XPromoLowLatencyRequests::OnReadAnswered.Add(&context, [&context] { Say(context, "counters: read answered"); });
+    ZQXPromo::XPromoLowLatencyRequests::OnWriteSent.Add(&context, [&context] { Say(context, "counters: write sent"); });
     if (options.online && options.ntp) {
       ZQCore::Utils::NTPServerTimeManager::SetServer(options.ntp->host);
       ZQCore::Utils::NTPServerTimeManager::SetServerPort(options.ntp->port);
