@@ -58,7 +58,6 @@
 #include "core/umbrella/MarketAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "core/webresources/ContentDelivery.h"
-#include "xpromo/XPromoLowLatencyRequests.h"
 #include "economy/Currencies.h"
 #include "economy/MarketEvents.h"
 #include "economy/MarketInterface.h"
@@ -92,6 +91,7 @@
 #include "server/ServerEvents.h"
 #include "settings/ClientABTestScriptable.h"
 #include "xpromo/CrossPromotionInterface.h"
+#include "xpromo/XPromoLowLatencyRequests.h"
 
 namespace Swervix::App {
 namespace {

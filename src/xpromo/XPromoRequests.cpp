@@ -152,11 +152,14 @@ void XPromoReadRequest::SuccessCallback(const std::string& obj) {
   m_serverReadResponse = Table{};
   if (!ParseRecursive(*reply, m_serverReadResponse)) return;
   if (m_answeringRead) XPromoLowLatencyRequests::OnReadAnswered.Send();
-  if (m_serverDataStructureCallBack) m_serverDataStructureCallBack(m_serverReadResponse);
+  // A copy: the handler may send again, which refills the slot.
+  const DataHandler handler = m_serverDataStructureCallBack;
+  if (handler) handler(m_serverReadResponse);
 }
 
 void XPromoReadRequest::ErrorCallback(const std::string& /*obj*/) {
-  if (m_serverDataStructureCallBack) m_serverDataStructureCallBack(std::nullopt);
+  const DataHandler handler = m_serverDataStructureCallBack;
+  if (handler) handler(std::nullopt);
 }
 
 // ---- write
