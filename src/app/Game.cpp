@@ -95,6 +95,7 @@
 #include "server/ServerEvents.h"
 #include "settings/ClientABTestScriptable.h"
 #include "xpromo/CrossPromotionInterface.h"
+#include "xpromo/XPromoLowLatencyRequests.h"
 
 namespace Swervix::App {
 namespace {
@@ -625,6 +626,14 @@ int RunGame(const Options& options, const RunContext& context) {
       Fail(context, "the collector address is refused: " + options.collector);
       exitCode = 1;
     }
+    // One address for both environments: the game's run picks one service.
+    if (options.online &&
+        !ZQXPromo::XPromoLowLatencyRequests::SetServiceAddresses(options.counters, options.counters)) {
+      Fail(context, "the counters service address is refused: " + options.counters);
+      exitCode = 1;
+    }
+    ZQXPromo::XPromoLowLatencyRequests::OnReadAnswered.Add(&context, [&context] { Say(context, "counters: read answered"); });
+    ZQXPromo::XPromoLowLatencyRequests::OnWriteSent.Add(&context, [&context] { Say(context, "counters: write sent"); });
     if (options.online && options.ntp) {
       ZQCore::Utils::NTPServerTimeManager::SetServer(options.ntp->host);
       ZQCore::Utils::NTPServerTimeManager::SetServerPort(options.ntp->port);

@@ -33,6 +33,8 @@ const char* Usage() {
          "                      --online), the same rule as --backend; none by default\n"
          "  --collector URL     analytics collector address (with --online), the same rule as\n"
          "                      --backend; none by default: events are kept on this machine\n"
+         "  --counters URL      low-latency counters service base address (with --online), the\n"
+         "                      same rule as --backend; none by default: no counters are sent\n"
          "  --analytics-log     print each analytics event: its name and parameters as JSON\n"
          "  --autoplay          let the autopilot play (the default)\n"
          "  --taps LIST         steer with press-release pairs in seconds of real time, such as\n"
@@ -163,6 +165,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
       }
       o.cdn = std::string(v);
+    } else if (arg == "--counters") {
+      if (!value(v)) return result;
+      const auto address = Engine::Url::ParseServiceAddress(v);
+      if (!address.value) {
+        result.error = "--counters " + address.error;
+        return result;
+      }
+      o.counters = std::string(v);
     } else if (arg == "--collector") {
       if (!value(v)) return result;
       const auto address = Engine::Url::ParseServiceAddress(v);

@@ -25,6 +25,7 @@ struct Options {
   std::string backend;            // only honoured with --online
   std::string cdn;                // content-delivery base address; only honoured with --online
   std::string collector;          // analytics collector address; only honoured with --online
+  std::string counters;           // low-latency counters service address; only honoured with --online
   bool analyticsLog = false;      // print each analytics event
   bool autoplay = true;           // headless, the autopilot plays unless taps steer; in the window only when asked
   std::vector<Tap> taps;          // scripted steering

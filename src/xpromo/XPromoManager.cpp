@@ -1,5 +1,6 @@
 #include "xpromo/XPromoManager.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -149,6 +150,42 @@ void XPromoManager::OnAdImpressionPaidEvent(const ZQAds::Ads::CoreMediatorImpres
 
 void XPromoManager::OnFullscreenAdFinished(ZQAds::AdType /*adType*/) {
   PreselectTestingAdForAllTypesOnlyIfThereIsNoAdSelected();
+}
+
+void XPromoManager::SetXPromoPredictResponse(
+    const std::vector<std::shared_ptr<ZQServer::Requests::XPromoPredict>>& predictions) {
+  std::vector<std::pair<AdType, std::shared_ptr<XPromoAd>>> best;
+  for (const auto& prediction : predictions) {
+    if (!prediction) continue;
+    const AdType adType = ZQServer::Requests::XPromoPredictExtensions::GetAdType(*prediction);
+    std::shared_ptr<XPromoAd> ad = GetMLAdFromPrediction(adType, *prediction);
+    if (!ad) continue;
+    ad->Campaign()->maxBid = prediction->bid;
+    ad->SetMlPredictValues(prediction->model_bid, prediction->ltv);
+    auto held = std::find_if(best.begin(), best.end(), [adType](const auto& entry) { return entry.first == adType; });
+    if (held == best.end()) {
+      best.emplace_back(adType, std::move(ad));
+    } else if (ad->Campaign()->maxBid > held->second->Campaign()->maxBid) {
+      held->second = std::move(ad);
+    }
+  }
+  for (auto& [adType, ad] : best) PreselectMLAd(adType, std::move(ad));
+}
+
+std::shared_ptr<XPromoAd> XPromoManager::GetMLAdFromPrediction(AdType adType,
+                                                               const ZQServer::Requests::XPromoPredict& prediction) const {
+  const auto lane = m_allAds.Get(adType, XPromoLaneType::ML);
+  if (!lane) return nullptr;
+  for (const auto& ad : *lane) {
+    const auto campaign = ad ? ad->Campaign() : nullptr;
+    if (campaign && campaign->campaignID == prediction.campaignId) return ad;
+  }
+  return nullptr;
+}
+
+void XPromoManager::PreselectMLAd(AdType adType, std::shared_ptr<XPromoAd> nextMLAd) {
+  m_preselectedAds.Remove(adType, XPromoLaneType::ML);
+  if (nextMLAd) m_preselectedAds.Add(adType, XPromoLaneType::ML, std::move(nextMLAd));
 }
 
 void XPromoManager::DoOnApplicationFocus(bool hasFocus) { m_xPromoCountersManager->DoOnApplicationFocus(hasFocus); }

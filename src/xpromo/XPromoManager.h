@@ -58,6 +58,17 @@ class XPromoManager : public ZQCore::Services::IXPromoManager,
   void OnAdImpressionPaidEvent(const ZQAds::Ads::CoreMediatorImpressionData& impressionData);
   float GetCurrentLtv() const { return m_lifetimeLtv + m_ltvSinceBoot; }
 
+  // Each prediction sets the bid and predicted values of the ML ad of its campaign; per type, the ad
+  // with the highest bid (the first on a tie) becomes the ML preselection. Types without a usable
+  // prediction keep theirs.
+  void SetXPromoPredictResponse(const std::vector<std::shared_ptr<ZQServer::Requests::XPromoPredict>>& predictions);
+  // The first ad of the type's ML lane whose current entry has the prediction's campaign id.
+  std::shared_ptr<XPromoAd> GetMLAdFromPrediction(AdType adType, const ZQServer::Requests::XPromoPredict& prediction) const;
+  // Display drivers and the selection are not built yet: only the preselection changes.
+  void PreselectMLAd(AdType adType, std::shared_ptr<XPromoAd> nextMLAd);
+  const XPromoLanesGroup<std::shared_ptr<XPromoAd>>& PreselectedAds() const { return m_preselectedAds; }
+  XPromoLowLatencyCountersManager& CountersManager() { return *m_xPromoCountersManager; }
+
   void PreselectTestingAdForAllTypes() {}
   void PreselectTestingAdForAllTypesOnlyIfThereIsNoAdSelected() {}
 

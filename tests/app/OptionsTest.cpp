@@ -21,6 +21,7 @@ TEST(Options, DefaultsAreOffline) {
   EXPECT_EQ(r.options.backend, "");
   EXPECT_EQ(r.options.cdn, "");
   EXPECT_EQ(r.options.collector, "");
+  EXPECT_EQ(r.options.counters, "");
   EXPECT_FALSE(r.options.frames);
   EXPECT_FALSE(r.options.levels);
   EXPECT_FALSE(r.options.analyticsLog);
@@ -29,7 +30,7 @@ TEST(Options, DefaultsAreOffline) {
 TEST(Options, ReadsEveryOption) {
   auto r = Parse({"--frames", "120", "--levels", "3", "--data-dir", "/tmp/x", "--seed", "7", "--online", "--ntp", "127.0.0.1:1234",
                   "--backend", "https://127.0.0.1:743/", "--cdn", "https://cdn.example/game", "--analytics-log",
-                  "--collector", "http://127.0.0.1:9000/collector"});
+                  "--collector", "http://127.0.0.1:9000/collector", "--counters", "https://counters.example:743/"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.analyticsLog);
   EXPECT_EQ(*r.options.frames, 120);
@@ -42,6 +43,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(r.options.backend, "https://127.0.0.1:743/");
   EXPECT_EQ(r.options.cdn, "https://cdn.example/game");
   EXPECT_EQ(r.options.collector, "http://127.0.0.1:9000/collector");
+  EXPECT_EQ(r.options.counters, "https://counters.example:743/");
   EXPECT_EQ(Parse({"--ntp", "pool.example"}).options.ntp->port, 123);
 }
 
@@ -72,6 +74,7 @@ TEST(Options, RejectsBadInput) {
       {"--backend", "http://10.0.0.1:743/"}, {"--data-dir", ""}, {"--bogus"},
       {"--cdn"}, {"--cdn", "http://cdn.example/"}, {"--cdn", "https://cdn.example/?v=1"}, {"--cdn", "cdn.example"},
       {"--collector"}, {"--collector", "http://example.com/"}, {"--collector", "collector.example"},
+      {"--counters"}, {"--counters", "http://counters.example:743/"},
   };
   for (const auto& args : bad) {
     auto r = Parse(args);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -255,6 +256,86 @@ TEST(JsonWrite, LargeMixedDocumentRoundTrips) {
   const Value fromIndented = JsonSerializer::JsonDecode(JsonSerializer::JsonEncode(document, true), success);
   ASSERT_TRUE(success);
   EXPECT_EQ(fromIndented, document);
+}
+
+// A record as the engine's utility writes and reads it.
+struct Inner {
+  int32_t count = 0;
+  template <class Self, class Visit>
+  static void Fields(Self& self, Visit&& visit) {
+    visit("count", self.count);
+  }
+};
+struct Record {
+  int32_t i = 1;
+  int64_t l = 0;
+  float f = 0;
+  double d = 0;
+  bool b = false;
+  std::string s;
+  std::optional<std::string> o;
+  Inner inner;
+  template <class Self, class Visit>
+  static void Fields(Self& self, Visit&& visit) {
+    visit("i", self.i);
+    visit("l", self.l);
+    visit("f", self.f);
+    visit("d", self.d);
+    visit("b", self.b);
+    visit("s", self.s);
+    visit("o", self.o);
+    visit("inner", self.inner);
+  }
+};
+
+TEST(JsonWrite, RecordFloatsAreTheShortestRoundTripWithAPoint) {
+  using ZQCore::SaveData::JsonUtility;
+  const std::vector<std::pair<Value, const char*>> cases = {
+      {Value(2.0f), "2.0"},        {Value(0.1f), "0.1"},          {Value(0.00001), "1.0E-05"},
+      {Value(0.0001f), "0.0001"},  {Value(-0.5f), "-0.5"},        {Value(1e20f), "1.0E+20"},
+      {Value(1.25e-7), "1.25E-07"}, {Value(0.0), "0.0"},          {Value(123456789.0f), "123456790.0"},
+      {Value(0.1), "0.1"},         {Value(1e15), "1.0E+15"},       {Value(7), "7"},
+  };
+  for (const auto& [value, text] : cases) {
+    EXPECT_EQ(JsonUtility::ToJson(Table{{"v", value}}), std::string(R"({"v":)") + text + "}") << text;
+  }
+
+  Record record;
+  record.f = 2;
+  record.o = std::nullopt;
+  record.inner.count = 3;
+  EXPECT_EQ(JsonUtility::ToJson(record),
+            R"({"i":1,"l":0,"f":2.0,"d":0.0,"b":false,"s":"","o":"","inner":{"count":3}})");
+}
+
+TEST(JsonWrite, RecordFieldsReadNumbersAndTextsHoldingThemAndKeepTheirValueOtherwise) {
+  using ZQCore::SaveData::JsonUtility;
+  Record record;
+  record.d = 9;
+  ASSERT_TRUE(JsonUtility::FromJson(
+      R"({"i": "3", "l": "1700000000000", "f": "0.5", "d": "x", "b": "true", "s": 5, "o": "t", "inner": {"count": "4"}})",
+      record));
+  EXPECT_EQ(record.i, 3);
+  EXPECT_EQ(record.l, 1700000000000);
+  EXPECT_EQ(record.f, 0.5f);
+  EXPECT_EQ(record.d, 9.0);
+  EXPECT_FALSE(record.b);
+  EXPECT_EQ(record.s, "");
+  EXPECT_EQ(record.o, "t");
+  EXPECT_EQ(record.inner.count, 4);
+  ASSERT_TRUE(JsonUtility::FromJson(R"({"i": 2.0, "f": 3, "d": 0.25, "b": true, "s": "x", "inner": 1})", record));
+  EXPECT_EQ(record.i, 2);
+  EXPECT_EQ(record.f, 3.0f);
+  EXPECT_EQ(record.d, 0.25);
+  EXPECT_TRUE(record.b);
+  EXPECT_EQ(record.s, "x");
+  EXPECT_EQ(record.inner.count, 4);
+  // A fraction or a value out of range is no integer.
+  ASSERT_TRUE(JsonUtility::FromJson(R"({"i": 2.5, "l": "x"})", record));
+  EXPECT_EQ(record.i, 2);
+  ASSERT_TRUE(JsonUtility::FromJson(R"({"i": 3000000000})", record));
+  EXPECT_EQ(record.i, 2);
+  EXPECT_FALSE(JsonUtility::FromJson("[1]", record));
 }
 
 }  // namespace

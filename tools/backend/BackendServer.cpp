@@ -292,6 +292,8 @@ struct Server::Impl {
   size_t stalled = 0;
   std::vector<Override> overrides;
   std::map<std::string, Player> players;
+  // The counters service: the last "low_latency_data" written, per "player_idfv".
+  std::map<std::string, Json> counters;
   // Each consumption answers a record of its own, so a cache never keeps an earlier one's results.
   int64_t consumptions = 0;
   std::vector<ReceivedRequest> received;
@@ -397,6 +399,8 @@ struct Server::Impl {
     }
 
     if (req.method == "POST" && segments.size() == 1 && segments[0] == "users") return CreatePlayer(payload);
+    // The low-latency counters service's stand-in: unsigned, the player named in the body.
+    if (req.method == "PUT" && segments.size() == 2 && segments[0] == "counters") return Counters(segments[1], payload);
 
     Json args = Json::object();
     std::string playerId;
@@ -445,6 +449,61 @@ struct Server::Impl {
     if (auto it = parsed.find("args"); it != parsed.end() && it->is_object()) args = *it;
     verifiedPlayer = playerId;
     return std::nullopt;
+  }
+
+  // ---- the counters service, per install, in memory
+
+  // Every number as text, as the service sends counters.
+  static Json NumbersAsText(const Json& value) {
+    if (value.is_object()) {
+      Json out = Json::object();
+      for (const auto& [key, member] : value.items()) out[key] = NumbersAsText(member);
+      return out;
+    }
+    if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+    if (value.is_number()) {
+      std::ostringstream text;
+      text << value.get<double>();
+      return text.str();
+    }
+    return value;
+  }
+
+  static Json ZeroCreative() {
+    const Json slot{{"impressions", 0}, {"clicks", 0}, {"ctr", 0}};
+    return Json{{"interstitial", slot}, {"reward", slot}};
+  }
+
+  Reply Counters(const std::string& operation, const Json& payload) {
+    const std::string idfv = Text(payload, "player_idfv");
+    if (operation == "write") {
+      const auto data = payload.find("low_latency_data");
+      if (idfv.empty() || data == payload.end() || !data->is_object()) {
+        return ErrorForm(400, "player_idfv and low_latency_data are needed");
+      }
+      std::lock_guard lock(mutex);
+      counters[idfv] = *data;
+      return Reply{200, R"({"status": "ok"})"};
+    }
+    if (operation == "read") {
+      Json stored;
+      {
+        std::lock_guard lock(mutex);
+        if (auto it = counters.find(idfv); it != counters.end()) stored = it->second;
+      }
+      Json player = stored.contains("player") ? stored["player"]
+                                              : Json{{"xpromo", ZeroCreative()}, {"mediator", ZeroCreative()}, {"ltv", 0}};
+      Json creatives = stored.contains("player_creative") ? stored["player_creative"] : Json::object();
+      return Reply{200, Dump(NumbersAsText(Json{{"player", player}, {"player_creative", creatives}}))};
+    }
+    if (operation == "creative-read") {
+      Json creatives = Json::object();
+      if (const auto ids = payload.find("creative_ids"); ids != payload.end() && ids->is_object()) {
+        for (const auto& [id, unused] : ids->items()) creatives[id] = ZeroCreative();
+      }
+      return Reply{200, Dump(NumbersAsText(Json{{"player_creative", creatives}}))};
+    }
+    return ErrorForm(404, "no such counters operation");
   }
 
   // ---- the economy, per player, in memory

@@ -2,7 +2,11 @@
 // A stand-in for the game's back end, for tests and local runs. Plain HTTP on 127.0.0.1 only.
 //
 // It stands in for the analytics collector too: "POST" to "collector" takes any body unsigned and
-// answers 200 (the body is kept with the request). It creates players ("POST" to "users", the one
+// answers 200 (the body is kept with the request). And for the low-latency counters service: "PUT"
+// to "counters/read", "counters/write" and "counters/creative-read", unsigned. A write keeps the last
+// "low_latency_data" per "player_idfv"; a read answers it ("player", "player_creative"), or a player
+// of zeros for an unknown install; a creative-read answers zeros for each creative asked about;
+// every number as text. It creates players ("POST" to "users", the one
 // back-end request accepted unsigned) and issues each a
 // creation key; every other request must carry "auth_player_id", "request_data" and a
 // "request_data_hash" that is the Base64 HMAC-SHA256 of that text under the player's key, and the

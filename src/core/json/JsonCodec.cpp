@@ -448,7 +448,8 @@ std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t 
 // are plain stores.
 class Writer {
  public:
-  Writer(std::string_view separator, std::size_t estimate) : separator_(separator) {
+  Writer(std::string_view separator, std::size_t estimate, bool recordNumbers = false)
+      : separator_(separator), recordNumbers_(recordNumbers) {
     out_.resize(std::max<std::size_t>(estimate, 16));
     p_ = out_.data();
     end_ = p_ + out_.size();
@@ -480,8 +481,20 @@ class Writer {
         }
         break;
       }
-      case Kind::Float: WriteDouble(static_cast<double>(*value.AsFloat())); break;
-      case Kind::Double: WriteDouble(*value.AsDouble()); break;
+      case Kind::Float:
+        if (recordNumbers_) {
+          WriteRecordNumber(*value.AsFloat());
+        } else {
+          WriteDouble(static_cast<double>(*value.AsFloat()));
+        }
+        break;
+      case Kind::Double:
+        if (recordNumbers_) {
+          WriteRecordNumber(*value.AsDouble());
+        } else {
+          WriteDouble(*value.AsDouble());
+        }
+        break;
       case Kind::Text: WriteText(*value.AsText()); break;
       case Kind::List: {
         Put('[');
@@ -607,6 +620,64 @@ class Writer {
     }
     Room(32);
     p_ = WriteGeneral15(p_, v);
+  }
+
+  // The shortest digits that read back as v in its own precision, always with a point ("2.0",
+  // "1.0E-05"): readers that take only a number with a point as a float then keep the kind.
+  template <typename F>
+  void WriteRecordNumber(F v) {
+    if (!std::isfinite(v)) {
+      Put("null", 4);
+      return;
+    }
+    if (v == 0) {
+      Put("0.0", 3);
+      return;
+    }
+    char shortest[48];
+    const char* end = std::to_chars(shortest, shortest + sizeof shortest, v, std::chars_format::scientific).ptr;
+    const char* p = shortest;
+    Room(48);
+    char* out = p_;
+    if (*p == '-') *out++ = *p++;
+    char digits[24];
+    int count = 0;
+    digits[count++] = *p++;
+    if (*p == '.') {
+      for (++p; *p != 'e'; ++p) digits[count++] = *p;
+    }
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    if (exponent < -4 || exponent >= 15) {
+      *out++ = digits[0];
+      *out++ = '.';
+      if (count > 1) {
+        out = std::copy(digits + 1, digits + count, out);
+      } else {
+        *out++ = '0';
+      }
+      *out++ = 'E';
+      *out++ = exponent < 0 ? '-' : '+';
+      const int magnitude = exponent < 0 ? -exponent : exponent;
+      if (magnitude < 10) *out++ = '0';
+      p_ = std::to_chars(out, out + 4, magnitude).ptr;
+      return;
+    }
+    if (exponent < 0) {
+      *out++ = '0';
+      *out++ = '.';
+      out = std::fill_n(out, -exponent - 1, '0');
+      p_ = std::copy(digits, digits + count, out);
+      return;
+    }
+    for (int i = 0; i <= exponent; ++i) *out++ = i < count ? digits[i] : '0';
+    *out++ = '.';
+    if (count > exponent + 1) {
+      out = std::copy(digits + exponent + 1, digits + count, out);
+    } else {
+      *out++ = '0';
+    }
+    p_ = out;
   }
 
   // The shortest digits that read back as v are what rounding v to 15 digits gives whenever there
@@ -737,6 +808,7 @@ class Writer {
   char* p_ = nullptr;  // the next byte to write in out_
   char* end_ = nullptr;
   std::string_view separator_;  // between members and elements of compact containers
+  bool recordNumbers_ = false;
 };
 
 }  // namespace
@@ -757,8 +829,10 @@ std::string AsciiText(std::span<const std::uint8_t> bytes) {
 }
 
 std::string Encode(const Value& value, Layout layout) {
-  const std::string_view separator = layout == Layout::Tight ? "," : ", ";
-  Writer writer(separator, EstimateSize(value, separator.size(), 0, layout == Layout::Indented));
+  const bool tight = layout == Layout::Tight || layout == Layout::Record;
+  const std::string_view separator = tight ? "," : ", ";
+  Writer writer(separator, EstimateSize(value, separator.size(), 0, layout == Layout::Indented),
+                layout == Layout::Record);
   writer.Write(value, 0, layout == Layout::Indented);
   return writer.Take();
 }

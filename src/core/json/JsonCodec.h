@@ -35,8 +35,10 @@ std::string AsciiText(std::span<const std::uint8_t> bytes);
 // Compact: members in table order, ", " between members and elements. Tight: the same with nothing
 // between tokens, as the engine's JSON utility writes. Indented: tables one member a line, keys
 // sorted by UTF-16 code units, lists compact. Never fails: text that is not valid UTF-8 is written
-// with \ufffd for each bad sequence, and a NaN or infinite number as null.
-enum class Layout : std::uint8_t { Compact, Tight, Indented };
+// with \ufffd for each bad sequence, and a NaN or infinite number as null. Record: Tight, with each
+// 32/64-bit float as the shortest text that reads back the same value in its own precision, always
+// with a point ("2.0", "0.1", "1.0E-05"), as the engine's JSON utility writes record fields.
+enum class Layout : std::uint8_t { Compact, Tight, Indented, Record };
 std::string Encode(const Value& value, Layout layout);
 inline std::string Encode(const Value& value, bool indented) {
   return Encode(value, indented ? Layout::Indented : Layout::Compact);

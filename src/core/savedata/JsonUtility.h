@@ -4,8 +4,18 @@
 // and the text of a table of named fields. It writes nothing between tokens; texts stored with
 // spaces still read. List and dictionary elements are 32-bit integers, 32-bit floats, texts or
 // bools; every finite value reads back as written.
+//
+// Records: a type with `template <class Self, class Visit> static void Fields(Self& self, Visit&&
+// visit)` that calls visit("name", self.member) for each field in declaration order. A field is a
+// 32/64-bit integer, a 32/64-bit float, a bool, a text, an optional text or another record. Written
+// as a table in that order: integers without a point, floats in the record form of Json::Layout
+// (always with a point), a none text as "". Read leniently, as the counters service sends numbers as
+// text: a number field takes a number or a text holding one; a field given anything else, or missing,
+// keeps what it held.
+#include <charconv>
 #include <cmath>
 #include <concepts>
+#include <limits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +30,16 @@ namespace ZQCore::SaveData {
 template <typename T>
 concept SaveElement = std::same_as<T, int32_t> || std::same_as<T, float> || std::same_as<T, std::string> ||
                       std::same_as<T, bool>;
+
+namespace Detail {
+struct FieldProbe {
+  template <class M>
+  void operator()(const char*, M&) const {}
+};
+}  // namespace Detail
+
+template <class R>
+concept Record = requires(R& record) { R::Fields(record, Detail::FieldProbe{}); };
 
 template <SaveElement T>
 struct ListSaveHolder {
@@ -54,6 +74,33 @@ class JsonUtility {
   // form (a NaN or infinite float).
   static std::optional<std::string> ToJson(const Json::Table& fields);
 
+  template <Record R>
+  static Json::Table RecordTable(const R& record) {
+    Json::Table table;
+    R::Fields(record, [&table](const char* name, const auto& member) { table.Set(name, FieldValue(member)); });
+    return table;
+  }
+  // None when a float in it is a NaN or infinite.
+  template <Record R>
+  static std::optional<std::string> ToJson(const R& record) {
+    return ToJson(RecordTable(record));
+  }
+  // Fields found in the table take its values (see the header); the others keep theirs.
+  template <Record R>
+  static void FromTable(const Json::Table& table, R& record) {
+    R::Fields(record, [&table](const char* name, auto& member) {
+      if (const Json::Value* value = table.Find(name)) ReadField(*value, member);
+    });
+  }
+  // False when the text is no JSON table; the record is then unchanged.
+  template <Record R>
+  static bool FromJson(std::string_view text, R& record) {
+    const std::optional<Json::Table> table = DecodeTable(text);
+    if (!table) return false;
+    FromTable(*table, record);
+    return true;
+  }
+
   // False on any failure; `holder` then holds the elements read before it. A missing member is an
   // empty list.
   template <SaveElement T>
@@ -71,6 +118,42 @@ class JsonUtility {
   }
 
  private:
+  template <class M>
+  static Json::Value FieldValue(const M& member) {
+    if constexpr (Record<M>) {
+      return Json::Value(RecordTable(member));
+    } else if constexpr (std::same_as<M, std::optional<std::string>>) {
+      return Json::Value(member.value_or(std::string()));
+    } else {
+      return Json::Value(member);
+    }
+  }
+
+  // A number, or a text that is one number as a whole.
+  static std::optional<double> NumberOf(const Json::Value& value);
+  static std::optional<int64_t> IntegerOf(const Json::Value& value);
+
+  template <class M>
+  static void ReadField(const Json::Value& value, M& member) {
+    if constexpr (Record<M>) {
+      if (const Json::Table* table = value.AsTable()) FromTable(*table, member);
+    } else if constexpr (std::same_as<M, bool>) {
+      if (const auto b = value.AsBool()) member = *b;
+    } else if constexpr (std::same_as<M, std::string>) {
+      if (const std::string* text = value.AsText()) member = *text;
+    } else if constexpr (std::same_as<M, std::optional<std::string>>) {
+      if (const std::string* text = value.AsText()) member = text->empty() ? std::nullopt : std::optional(*text);
+    } else if constexpr (std::is_floating_point_v<M>) {
+      if (const auto number = NumberOf(value)) member = static_cast<M>(*number);
+    } else {
+      static_assert(std::same_as<M, int32_t> || std::same_as<M, int64_t>, "not a record field type");
+      const auto integer = IntegerOf(value);
+      if (integer && *integer >= std::numeric_limits<M>::min() && *integer <= std::numeric_limits<M>::max()) {
+        member = static_cast<M>(*integer);
+      }
+    }
+  }
+
   static std::string Encode(const Json::Table& table);
   static bool AllFinite(const Json::Value& value);
   static std::optional<Json::Table> DecodeTable(std::string_view text);
