@@ -5,6 +5,7 @@
 #include "core/ui/PopUpSettings.h"
 #include "core/ui/UIAnimator.h"
 #include "core/utils/ActionsDispatcher.h"
+#include "economy/SpecialOfferPopup.h"
 #include "engine/FrameHooks.h"
 #include "engine/NamedOperations.h"
 #include "server/PopupForceUpgrade.h"
@@ -18,6 +19,7 @@ void Register() {
   ZQUserInterface::PopUpSettings::RegisterTemplate();
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();
   ZQGDPR::PopUpGDPR::RegisterTemplates();
+  ZQMarket::SpecialOfferPopup::RegisterTemplate();
 }
 
 }  // namespace Swervix
