@@ -236,6 +236,9 @@ GameObject* BuildGameScreen() {
   GameObject* start = Child(root, "VideoTutorialStartButton");
   AddButtonGraphic(start, {0.5f, 0.2f}, {600, 220}, {0.3f, 0.8f, 0.35f, 1}, "START");
   auto* button = start->AddComponent<Engine::Button>();
+  GameObject* coins = CoinWidget::Build();
+  coins->transform()->SetParent(root->transform(), false);
+  coins->GetComponent<CoinWidget>()->Config(CoinWidget::BehaviourType::GAMEPLAY_SCREEN, true);
   auto* screen = root->AddComponent<GameScreen>();
   screen->m_screenID = UI::ScreenID::GAMEPLAY_SCREEN;
   screen->m_videoTutorialStartButton = button;

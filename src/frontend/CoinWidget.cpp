@@ -48,31 +48,31 @@ float Step(float gap) {
 
 }  // namespace
 
-void CoinWidget::RegisterTemplate() {
-  Engine::Templates::Register<CoinWidget>(TEMPLATE_PATH, [] {
-    Engine::GameObject* root = Engine::GameObject::Create("CoinWidget");
-    auto* rect = root->AddComponent<Engine::RectTransform>();
-    rect->SetAnchors({1, 1}, {1, 1});
-    rect->SetPivot({1, 1});
-    rect->SetSizeDelta({320, 180});
-    Engine::Text* balance = AddText(root, "BalanceText", {-160, -45});
-    Engine::Text* counting = AddText(root, "CountingDownBalanceText", {-160, -125});
-    counting->gameObject()->SetActive(false);
-    auto* animator = root->AddComponent<Engine::Animator>();
-    animator->AddState(ANIM_COINWIDGETSTARTSTATE, START_STATE_SECONDS);
-    animator->AddState(ANIM_DROPPYCOIN, DROPPY_COIN_SECONDS)
-        .Curve("BalanceText", Engine::AnimatedProperty::LocalScaleY,
-               Engine::AnimationCurve::EaseInOut(0, 1.2f, DROPPY_COIN_SECONDS, 1));
-    animator->SetEntryState(ANIM_COINWIDGETSTARTSTATE);
-    auto* uiAnimator = root->AddComponent<ZQCore::UIAnimator>();
-    uiAnimator->AddState(ANIM_DROPPYCOIN);
-    uiAnimator->AddState(ANIM_COINWIDGETSTARTSTATE);
-    auto* widget = root->AddComponent<CoinWidget>();
-    widget->m_balanceText = balance;
-    widget->m_countingDownBalanceText = counting;
-    widget->m_anim = uiAnimator;
-    return root;
-  });
+void CoinWidget::RegisterTemplate() { Engine::Templates::Register<CoinWidget>(TEMPLATE_PATH, &CoinWidget::Build); }
+
+Engine::GameObject* CoinWidget::Build() {
+  Engine::GameObject* root = Engine::GameObject::Create("CoinWidget");
+  auto* rect = root->AddComponent<Engine::RectTransform>();
+  rect->SetAnchors({1, 1}, {1, 1});
+  rect->SetPivot({1, 1});
+  rect->SetSizeDelta({320, 180});
+  Engine::Text* balance = AddText(root, "BalanceText", {-160, -45});
+  Engine::Text* counting = AddText(root, "CountingDownBalanceText", {-160, -125});
+  counting->gameObject()->SetActive(false);
+  auto* animator = root->AddComponent<Engine::Animator>();
+  animator->AddState(ANIM_COINWIDGETSTARTSTATE, START_STATE_SECONDS);
+  animator->AddState(ANIM_DROPPYCOIN, DROPPY_COIN_SECONDS)
+      .Curve("BalanceText", Engine::AnimatedProperty::LocalScaleY,
+             Engine::AnimationCurve::EaseInOut(0, 1.2f, DROPPY_COIN_SECONDS, 1));
+  animator->SetEntryState(ANIM_COINWIDGETSTARTSTATE);
+  auto* uiAnimator = root->AddComponent<ZQCore::UIAnimator>();
+  uiAnimator->AddState(ANIM_DROPPYCOIN);
+  uiAnimator->AddState(ANIM_COINWIDGETSTARTSTATE);
+  auto* widget = root->AddComponent<CoinWidget>();
+  widget->m_balanceText = balance;
+  widget->m_countingDownBalanceText = counting;
+  widget->m_anim = uiAnimator;
+  return root;
 }
 
 void CoinWidget::Awake() {

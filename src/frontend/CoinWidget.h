@@ -29,6 +29,8 @@ class CoinWidget : public ZQCore::Utils::BaseBehaviour {
 
   // The template: the balance and counting texts and an animator with both animation states.
   static void RegisterTemplate();
+  // A widget as the template builds it, not yet woken, for a screen's own template to hold.
+  static Engine::GameObject* Build();
 
   Engine::Ref<Engine::Text> m_balanceText;
   Engine::Ref<Engine::Text> m_countingDownBalanceText;

@@ -18,6 +18,7 @@
 #include "frontend/OwnershipFixture.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/SwervixProducts.h"
+#include "frontend/SwervixScreenManager.h"
 
 namespace {
 
@@ -117,6 +118,16 @@ TEST_F(CoinsTest, ACreditShowsAtOnceOnTheCustomiseScreenOrOnAnInactiveWidget) {
     EXPECT_EQ(widget->m_countingDownBalanceText->gameObject()->activeSelf(), false);
     EXPECT_EQ(widget->m_followValue, 100);
   }
+}
+
+TEST_F(CoinsTest, TheRaceScreenShowsItsCoinsAtOnce) {
+  Engine::GameObject* screen =
+      Engine::Templates::Instantiate(SwervixScreenManager::GetScreenName(SwervixScreenManager::Screen::GAME_SCREEN));
+  auto* widget = screen->GetComponentInChildren<CoinWidget>();
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->m_locationType, CoinWidget::BehaviourType::GAMEPLAY_SCREEN);
+  Credit(25);
+  EXPECT_EQ(widget->m_balanceText->text(), "25");
 }
 
 TEST_F(CoinsTest, ASmallGapClosesByATenthPerFrameUntilItIsBelowHalf) {
