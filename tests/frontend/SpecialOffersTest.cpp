@@ -299,4 +299,20 @@ TEST_F(SpecialOffersTest, WithoutAPictureHostNoPictureLoadsAndSuchAnOfferWaits) 
   EXPECT_EQ(Valid(), "none");
 }
 
+TEST_F(SpecialOffersTest, TheStandInOffersTheCompactCarOnceAtGameOverFromTheSecondBoot) {
+  ZQCore::WebResources::ContentDelivery::SetBaseAddress(BASE);
+  world().http().Script(std::string(BASE) + "offers/car.png",
+                        Engine::Http::FakeReply::Status(200, StandInFixture("cdn/offers/car.png")));
+  Take("products").at(0).finished(Answer(StandInFixture("products.json")));
+  world().Frames(3);
+  EXPECT_EQ(Valid(), "none") << "boot 0";
+  stats->boots = 1;
+  EXPECT_EQ(Valid("location_home_screen"), "none");
+  const auto offer = offers().FindValidOffer("location_game_over");
+  ASSERT_NE(offer, nullptr);
+  EXPECT_EQ(offer->productCode, "03_Compact_Yellow");
+  EXPECT_EQ(ShowAndClose(), offer->objectID);
+  EXPECT_EQ(Valid(), "none") << "shown once";
+}
+
 }  // namespace

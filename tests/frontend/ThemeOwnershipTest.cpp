@@ -2,6 +2,7 @@
 // their rotation, the automatic themes, the car lists, and the guards against items without assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "core/events/OldUIEvents.h"
 #include "economy/MarketEvents.h"
 #include "frontend/OwnershipFixture.h"
+#include "engine/Rendering.h"
+#include "gameplay/Car.h"
 #include "gameplay/GameBuckets.h"
 #include "gameplay/LevelManager.h"
 #include "server/EconomyRecords.h"
@@ -75,6 +78,37 @@ TEST_F(ThemeOwnershipTest, AFirstStartGrantsAndEquipsBothDefaultsOnceAndARestart
   EXPECT_EQ(again.GetCurrentlyEquippedCar()->carGO, "Prefabs/Cars/09_Muscle_Red");
   EXPECT_EQ(EquippedTheme(), "Theme_Diamond_Blue");
   EXPECT_EQ(Stored(BucketThemeManager::THEME_SAVE_DATA), FIRST_START_EQUIPPED);
+}
+
+TEST_F(ThemeOwnershipTest, EveryCarAndThemeOfTheCatalogueHasItsAssetAndEachCarItsOwnPaint) {
+  AnswerCatalogue();
+  WakeThemes();
+  std::vector<std::string> paints;
+  for (const char* category : {"car", "theme"}) {
+    SCOPED_TRACE(category);
+    const auto items = market->GetInventoryItemsByCategory(category);
+    ASSERT_FALSE(items.empty());
+    for (const auto& item : items) {
+      const auto asset = manager().GetItemInformation(item);
+      ASSERT_NE(asset, nullptr) << item->clientID;
+      EXPECT_EQ(asset->category, category);
+      ASSERT_NE(asset->displayImage, nullptr);
+      if (const auto car = std::dynamic_pointer_cast<CarScriptableAccessor>(asset)) {
+        Engine::GameObject* model = Engine::Templates::Instantiate(car->carGO);
+        ASSERT_NE(model, nullptr) << car->carGO;
+        EXPECT_NE(model->GetComponent<Car>(), nullptr);
+        EXPECT_EQ(car->localisationKey.rfind("Car.", 0), 0u) << car->localisationKey;
+        const auto* body = model->GetComponentInChildren<Engine::MeshRenderer>();
+        ASSERT_NE(body, nullptr);
+        const Engine::Color paint = body->sharedMaterial()->GetColor("_Color");
+        paints.push_back(std::to_string(paint.r) + " " + std::to_string(paint.g) + " " + std::to_string(paint.b));
+      }
+    }
+    EXPECT_EQ(manager().GetDefaultAccessorsOfCategory(category)->clientID,
+              std::string(category) == "car" ? "09_Muscle_Red" : "Theme_Diamond_Blue");
+  }
+  std::sort(paints.begin(), paints.end());
+  EXPECT_EQ(std::unique(paints.begin(), paints.end()), paints.end()) << "each car its own body colour";
 }
 
 TEST_F(ThemeOwnershipTest, DefaultsUnknownAtStartAreGrantedWhenTheInventoryCatalogueFirstBringsThem) {
