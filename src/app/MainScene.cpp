@@ -189,13 +189,13 @@ GameObject* BuildCar(const CarAsset& asset) {
   car->m_rigidBody = body;
   car->m_rotateNode = rotate->transform();
   car->m_tiltNode = tilt->transform();
-  // The car's own colour, on a box of about its size resting on the pivot.
+  // The car's own colour, held for its body model. Not drawn: the chase camera sits so close that a
+  // stand-in box would hide the track.
   auto paint = Engine::Material::Create(std::string("Car_") + asset.clientID);
   paint->SetColor(Engine::Material::MAIN_COLOR, asset.body);
-  GameObject* shell = Child(tilt, "Paint");
-  shell->transform()->SetLocalPosition({0, 0.175f, 0});
-  shell->transform()->SetLocalScale({0.4f, 0.35f, 0.8f});
-  shell->AddComponent<Engine::MeshRenderer>()->SetSharedMaterial(paint);
+  auto* shell = Child(tilt, "Paint")->AddComponent<Engine::MeshRenderer>();
+  shell->SetSharedMaterial(paint);
+  shell->SetEnabled(false);
   return root;
 }
 
