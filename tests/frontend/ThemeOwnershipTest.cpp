@@ -11,6 +11,7 @@
 #include "economy/MarketEvents.h"
 #include "frontend/OwnershipFixture.h"
 #include "engine/Rendering.h"
+#include "engine/Transform.h"
 #include "gameplay/Car.h"
 #include "gameplay/GameBuckets.h"
 #include "gameplay/LevelManager.h"
@@ -98,7 +99,9 @@ TEST_F(ThemeOwnershipTest, EveryCarAndThemeOfTheCatalogueHasItsAssetAndEachCarIt
         ASSERT_NE(model, nullptr) << car->carGO;
         EXPECT_NE(model->GetComponent<Car>(), nullptr);
         EXPECT_EQ(car->localisationKey.rfind("Car.", 0), 0u) << car->localisationKey;
-        const auto* body = model->GetComponentInChildren<Engine::MeshRenderer>();
+        const Engine::Transform* paintNode = model->transform()->Find("Rotate/Tilt/Body/Paint");
+        ASSERT_NE(paintNode, nullptr);
+        const auto* body = paintNode->gameObject()->GetComponent<Engine::MeshRenderer>();
         ASSERT_NE(body, nullptr);
         const Engine::Color paint = body->sharedMaterial()->GetColor("_Color");
         paints.push_back(std::to_string(paint.r) + " " + std::to_string(paint.g) + " " + std::to_string(paint.b));
@@ -107,6 +110,8 @@ TEST_F(ThemeOwnershipTest, EveryCarAndThemeOfTheCatalogueHasItsAssetAndEachCarIt
     EXPECT_EQ(manager().GetDefaultAccessorsOfCategory(category)->clientID,
               std::string(category) == "car" ? "09_Muscle_Red" : "Theme_Diamond_Blue");
   }
+  // The car's sounds ask for the audio manager this scene does not have.
+  world().ExpectLog(Engine::Log::Level::Error, "AudioSoundList has no manager");
   std::sort(paints.begin(), paints.end());
   EXPECT_EQ(std::unique(paints.begin(), paints.end()), paints.end()) << "each car its own body colour";
 }

@@ -61,6 +61,10 @@ class ScriptedThemeUtils : public SwervixThemeUtils {
   }
   bool nextLevelUnlocksCar = false;
   mutable std::vector<int> offsets;
+
+ protected:
+  // Made before the scene, so there is no theme manager yet to grant the defaults with.
+  void Init() override {}
 };
 
 class RaceScreenTest : public GameTest::GameFixture {
