@@ -51,9 +51,9 @@ TEST_F(BuiltInLevelsTest, OfflineWithoutAPlayerTheCachedLevelsAreInOrderRightAft
   for (const char* id : {"level-a", "level-b", "level-c"}) {
     Cache<SwervixServerObject::Level>(id, R"({"object_type": "swervix_level", "seed": 3})");
   }
-  // Under the built-in order's id, so it stands in for that record whatever the shipped cache holds.
-  Cache<SwervixServerObject::LevelOrder>(
-      "level-order", R"({"object_type": "level_order", "ordered_level_ids": ["level-c", "level-a", "level-b"]})");
+  // Under the built-in order's id and updated later, so it replaces the shipped record.
+  Cache<SwervixServerObject::LevelOrder>("level-order", R"({"object_type": "level_order", "updated_on": 4102444800000,
+                                                            "ordered_level_ids": ["level-c", "level-a", "level-b"]})");
   ASSERT_TRUE(server.GetAuthDetails().authPlayerId.empty());
 
   LevelManager::Instance()->FetchLevels();

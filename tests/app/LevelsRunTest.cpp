@@ -58,11 +58,11 @@ TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoe
   EXPECT_EQ(Only(lines, "game over: "), (Lines{"game over: won", "game over: won"}));
   EXPECT_EQ(Only(lines, "screen: "), (Lines{"screen: start", "screen: race", "screen: game over", "screen: start",
                                             "screen: race", "screen: game over", "screen: start"}));
-  // Each level: the car on the line, its banner, the countdown, then the car drives.
+  // Each level: its banner and the countdown, the car landing on the line during it, then the car drives.
   const auto banner = std::find(lines.begin(), lines.end(), "banner: Level 2");
-  ASSERT_GE(std::distance(banner, lines.end()), 6);
-  EXPECT_EQ(Lines(banner - 1, banner + 6),
-            (Lines{"level 2: car on the start line", "banner: Level 2", "3", "2", "1", "go", "car driving"}));
+  ASSERT_GE(std::distance(banner, lines.end()), 7);
+  EXPECT_EQ(Lines(banner, banner + 7),
+            (Lines{"banner: Level 2", "3", "level 2: car on the start line", "2", "1", "go", "car driving"}));
   const size_t quitting = out.find("swervix: quitting after 2 levels");
   ASSERT_NE(quitting, std::string::npos);
   EXPECT_LT(out.rfind("screen: start"), quitting) << "the level ends when its game-over screen goes";
