@@ -36,6 +36,7 @@
 #include "gameplay/GameOverUI.h"
 #include "gameplay/GameScreen.h"
 #include "gameplay/InGameLevelDisplay.h"
+#include "gameplay/Movement3D.h"
 #include "gameplay/SwervixBootstrap.h"
 #include "gameplay/TrackController.h"
 
@@ -145,7 +146,7 @@ GameObject* BuildCar() {
   capsule->SetCenter({0, Car::COLLIDER_HEIGHT * 0.5f - PIVOT_ABOVE_CAPSULE_BOTTOM, 0});
   GameObject* rotate = Child(root, "Rotate");
   GameObject* tilt = Child(rotate, "Tilt");
-  Child(tilt, "Body");  // what the drive-off tween moves
+  Child(tilt, Car::BODY_NODE)->AddComponent<Movement3D>();  // what the drive-off tween moves
   auto* car = root->AddComponent<Car>();
   car->m_rigidBody = body;
   car->m_rotateNode = rotate->transform();
