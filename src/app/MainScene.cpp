@@ -42,6 +42,7 @@
 #include "gameplay/GameOverUI.h"
 #include "gameplay/GameScreen.h"
 #include "gameplay/InGameLevelDisplay.h"
+#include "gameplay/Movement3D.h"
 #include "gameplay/SwervixBootstrap.h"
 #include "gameplay/TrackController.h"
 
@@ -203,7 +204,8 @@ GameObject* BuildCar(const CarAsset& asset) {
   capsule->SetCenter({0, Car::COLLIDER_HEIGHT * 0.5f - PIVOT_ABOVE_CAPSULE_BOTTOM, 0});
   GameObject* rotate = Child(root, "Rotate");
   GameObject* tilt = Child(rotate, "Tilt");
-  GameObject* bodyNode = Child(tilt, "Body");  // what the drive-off tween moves
+  GameObject* bodyNode = Child(tilt, Car::BODY_NODE);  // what the drive-off tween moves
+  bodyNode->AddComponent<Movement3D>();
   auto* car = root->AddComponent<Car>();
   car->m_rigidBody = body;
   car->m_rotateNode = rotate->transform();
