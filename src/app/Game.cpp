@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ads/AdsInterface.h"
+#include "ads/ClearInterstitialPopUp.h"
 #include "ads/AdEvents.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsProviderIS.h"
@@ -408,6 +409,7 @@ void BuildBootScene() {
   server->m_forceUpgradePopUpTemplate = ZQServer::UI::PopupForceUpgrade::POPUP_PATH;
   auto* saveData = object->AddComponent<ProjectSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
+  ads->m_prefabInterstitialClear = ZQAds::UI::ClearInterstitialPopUp::DEFAULT_TEMPLATE;
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   AuthorAudioAssets(audio);
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();

@@ -1,6 +1,7 @@
 #include "core/Register.h"
 
 #include "ads/AdsProviderIS.h"
+#include "ads/ClearInterstitialPopUp.h"
 #include "analytics/PopUpGDPR.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpSettings.h"
@@ -25,6 +26,7 @@ void Register() {
   ZQGDPR::PopUpGDPR::RegisterTemplates();
   ZQXPromo::UI::RegisterTemplates();
   ZQAds::Ads::AdsProviderIS::Register();
+  ZQAds::UI::ClearInterstitialPopUp::RegisterTemplate();
   ZQMarket::SpecialOfferPopup::RegisterTemplate();
 }
 
