@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "ads/AdBreakPopup.h"
+#include "ads/AdsInterface.h"
+#include "ads/AdsManager.h"
 #include "ads/AdEvents.h"
 #include "ads/AdSystemInterstitials.h"
 #include "ads/ClearInterstitialPopUp.h"
@@ -28,6 +30,7 @@
 #include "core/savedata/SaveDataManager.h"
 #include "core/ui/CoreUI.h"
 #include "core/ui/DefaultTemplates.h"
+#include "core/umbrella/AdsAccess.h"
 #include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Application.h"
@@ -37,7 +40,10 @@
 #include "frontend/GameCoreEvents.h"
 #include "settings/AdSettingsRecords.h"
 #include "settings/GameSettings.h"
+#include "engine/MediationSdk.h"
+#include "xpromo/DisplayDriverManager.h"
 #include "xpromo/XPromoEvents.h"
+#include "xpromo/XPromoImageState.h"
 #include "xpromo/XPromoFixture.h"
 #include "xpromo/XPromoManager.h"
 
@@ -179,6 +185,8 @@ class InterstitialSystemTest : public ::testing::Test {
   AdsTest::Analytics analytics;
   CoreTest::FakeAttribution attribution;
   AdsTest::Consent consent;
+  CoreTest::FakeServer server;
+  AdsTest::Market market;
   std::shared_ptr<ZQGameSettings::GameSettings::InterstitialLocation> location;
   Delegate delegate;
   std::shared_ptr<FakeAdsProvider> provider = std::make_shared<FakeAdsProvider>("mediator");
@@ -558,6 +566,53 @@ TEST_F(InterstitialSystemTest, TheAdBreakPopupHandsControlBackOnce) {
   EXPECT_EQ(provider->Count("ShowInterstitial"), 1);
   Finish();
   EXPECT_EQ(Heard("callback"), 2);
+}
+
+// Through the facade, the ads manager and the simulated mediation SDK: its bid lies in the campaign's
+// window, so the creative shows; its close button ends the request once and counts the display.
+TEST_F(InterstitialSystemTest, ACrossPromotionCreativeThroughTheFacade) {
+  auto lists = std::make_shared<ZQGameSettings::GameSettings::AdPlacementProviderWaterfall>();
+  lists->interstitial = std::vector<std::string>{"IronSource"};
+  settings.document->adPlacementProviderWaterfall = lists;
+  server.auth.authPlayerId = "player-7";
+  ZQCore::Umbrella::InitialiseServerUmbrella(&server, nullptr, nullptr);
+  ZQCore::Umbrella::InitialiseMarketUmbrella(&market);
+  Engine::Mediation::SimulatedSdk* sdk = Engine::Mediation::Simulated();
+  sdk->SetDefaultLoad(Engine::Mediation::Format::Interstitial, Engine::Mediation::LoadScript::Fill(0, 0.02));
+  ReadyXPromo();
+  const auto ad = xPromo->SelectedAd(ZQServer::Requests::XPromoCreativeExtensions::AdType::INTERSTITIAL);
+  ASSERT_NE(ad, nullptr);
+
+  auto* iface = Engine::GameObject::Create("AdsInterface")->AddComponent<ZQAds::Interface::AdsInterface>();
+  iface->m_prefabInterstitialClear = kClearTemplate;
+  auto* ads = Engine::GameObject::Create("AdsManager")->AddComponent<ZQAds::Ads::AdsManager>();
+  ads->Initialise(iface, iface, iface, iface, xPromo.get());
+  ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
+  world.Frames(3);  // the SDK completes and fills
+
+  ZQCore::Umbrella::Ads().ShowInterstitialAd(kLocation, [this] { heard.push_back("callback"); });
+  const auto driver = xPromo->DisplayingDriver(ZQServer::Requests::XPromoCreativeExtensions::AdType::INTERSTITIAL);
+  ASSERT_NE(driver, nullptr) << "the creative beat the mediation bid";
+  EXPECT_EQ(sdk->calls().end(), std::find(sdk->calls().begin(), sdk->calls().end(), "show interstitial gameover"));
+  EXPECT_TRUE(AdSystemBase::IsAdShowing());
+  auto* image = driver->stateMachine()
+                    ? dynamic_cast<ZQXPromo::UI::XPromoImageState*>(driver->stateMachine()->currentState().get())
+                    : nullptr;
+  ASSERT_NE(image, nullptr);
+  world.RunFor(5);
+  ASSERT_TRUE(image->closeCounterController()->pressable());
+  image->closeCounterController()->button()->Click();
+  EXPECT_EQ(Heard("callback"), 1);
+  EXPECT_FALSE(AdSystemBase::IsAdShowing());
+  EXPECT_GT(ad->GetCampaignIndexTimestamp(0), 0) << "the testing entry's display was counted";
+  EXPECT_EQ(Watched(), 1);
+  world.RunFor(1);
+  EXPECT_EQ(Heard("callback"), 1);
+  EXPECT_EQ(ZQAds::UI::ClearInterstitialPopUp::Current(), nullptr) << "removed with the request";
+  // Freed while the services it reaches still live.
+  Engine::Object::Destroy(ads->gameObject());
+  Engine::Object::Destroy(iface->gameObject());
+  world.Step();
 }
 
 }  // namespace
