@@ -34,6 +34,7 @@
 #include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
@@ -327,6 +328,28 @@ TEST_F(InterstitialSystemTest, TheClearPopUpComesAfterHalfASecondOfRealTime) {
   EXPECT_EQ(ZQAds::UI::ClearInterstitialPopUp::Current(), nullptr);
   Finish();
   EXPECT_FALSE(system->requestPending());
+}
+
+// The library's own template: one popup at a time, closed by its button.
+TEST_F(InterstitialSystemTest, TheClearPopUpIsOneAtATime) {
+  using ZQAds::UI::ClearInterstitialPopUp;
+  int closed = 0;
+  auto* first = ZQCore::PopUpBase::ShowPopup<ClearInterstitialPopUp>(ClearInterstitialPopUp::DEFAULT_TEMPLATE,
+                                                                     [&closed] { ++closed; });
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ClearInterstitialPopUp::Current(), first);
+  auto* second = ZQCore::PopUpBase::ShowPopup<ClearInterstitialPopUp>(ClearInterstitialPopUp::DEFAULT_TEMPLATE,
+                                                                      [&closed] { closed += 10; });
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(ClearInterstitialPopUp::Current(), second) << "the new one registers itself";
+  world.RunFor(0.5);
+  EXPECT_EQ(closed, 1) << "the previous one was closed as by its button";
+  auto* button = second->gameObject()->GetComponentInChildren<Engine::Button>();
+  ASSERT_NE(button, nullptr);
+  button->Click();
+  EXPECT_EQ(ClearInterstitialPopUp::Current(), nullptr);
+  world.RunFor(0.5);
+  EXPECT_EQ(closed, 11);
 }
 
 TEST_F(InterstitialSystemTest, TheSplashInterstitialByBootCount) {
