@@ -205,6 +205,7 @@ TEST_F(InterstitialSystemTest, RefusalsAnswerBeforeTheCallReturns) {
   system->SetAdsEnabled(false);
   Request();
   EXPECT_EQ(heard, std::vector<std::string>{"callback"});
+  EXPECT_EQ(analytics.Named("no_fill").size(), 1u);
   EXPECT_EQ(LastNoFill(), (std::vector<std::string>{"interstitial", "ADS_NOT_ENABLED", "", ""}));
   EXPECT_EQ(system->coolDownManager()->adaptiveGate().numIntLocationsReached(), 0) << "the gate was not asked";
   EXPECT_EQ(provider->Count("ShowInterstitial"), 0);
@@ -622,7 +623,10 @@ TEST_F(InterstitialSystemTest, ACrossPromotionCreativeThroughTheFacade) {
                     ? dynamic_cast<ZQXPromo::UI::XPromoImageState*>(driver->stateMachine()->currentState().get())
                     : nullptr;
   ASSERT_NE(image, nullptr);
+  ZQAds::Ads::AdsProviderBase::OnInterstitialAdLoadFailedEvent.Send("a background reload failed");
+  EXPECT_TRUE(AdSystemBase::IsAdShowing()) << "a load failure ends nothing";
   world.RunFor(5);
+  EXPECT_EQ(Heard("callback"), 0);
   ASSERT_TRUE(image->closeCounterController()->pressable());
   image->closeCounterController()->button()->Click();
   EXPECT_EQ(Heard("callback"), 1);
