@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "ads/AdsInterface.h"
+#include "ads/AdBreakPopup.h"
+#include "ads/BannerBackground.h"
+#include "ads/RewardAdBlocker.h"
 #include "ads/AdEvents.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsProviderIS.h"
@@ -408,6 +411,9 @@ void BuildBootScene() {
   server->m_forceUpgradePopUpTemplate = ZQServer::UI::PopupForceUpgrade::POPUP_PATH;
   auto* saveData = object->AddComponent<ProjectSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
+  ads->m_prefabRewardAdBlocker = ZQAds::UI::RewardAdBlocker::TEMPLATE_PATH;
+  ads->m_prefabBannerBackground = ZQAds::UI::BannerBackgroundScaler::TEMPLATE_PATH;
+  ads->m_prefabAdBreakPopup = ZQAds::UI::AdBreakPopup::TEMPLATE_PATH;
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   AuthorAudioAssets(audio);
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();

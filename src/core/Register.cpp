@@ -1,6 +1,9 @@
 #include "core/Register.h"
 
+#include "ads/AdBreakPopup.h"
 #include "ads/AdsProviderIS.h"
+#include "ads/BannerBackground.h"
+#include "ads/RewardAdBlocker.h"
 #include "analytics/PopUpGDPR.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpSettings.h"
@@ -25,6 +28,9 @@ void Register() {
   ZQGDPR::PopUpGDPR::RegisterTemplates();
   ZQXPromo::UI::RegisterTemplates();
   ZQAds::Ads::AdsProviderIS::Register();
+  ZQAds::UI::RewardAdBlocker::RegisterTemplate();
+  ZQAds::UI::BannerBackgroundScaler::RegisterTemplate();
+  ZQAds::UI::AdBreakPopup::RegisterTemplate();
   ZQMarket::SpecialOfferPopup::RegisterTemplate();
 }
 

@@ -2,6 +2,7 @@
 // The cross-promotion ad manager, made once with the back-end client and handed to the ads manager.
 // On each settings update it asks the back end for the campaigns (once a player exists) and files
 // every campaign as a candidate ad in its ad type's testing or ML lane. Main thread only.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@
 
 namespace ZQServer::Requests {
 class Player;
+}
+namespace ZQAds::Ads {
+class AdsProviderBase;
 }
 
 namespace ZQXPromo {
@@ -79,6 +83,14 @@ class XPromoManager : public ZQCore::Services::IXPromoManager,
   int GetImpressionsCount() const { return 0; }
   std::string GetDisplayingInterstitialAdId() const { return {}; }
   std::string GetDisplayingRewardAdId() const { return {}; }
+  // No campaign is selected or shown yet: no reward slot is offered.
+  bool IsRewardAdAvailable() const { return false; }
+  bool IsRewardNoFillAllowed() const { return false; }
+  bool CanDisplayRewardAd(ZQAds::Ads::AdsProviderBase* /*provider*/) const { return false; }
+  using ShowCalledCallback = std::function<void()>;
+  void ShowRewardAd(const std::string& /*adUniqueId*/, const std::string& /*adLocation*/,
+                    ZQAds::Ads::AdsProviderBase* /*provider*/, bool /*providerNoFill*/,
+                    ShowCalledCallback /*adShowCalledCallback*/) {}
   // No ad waits for a resource yet, so an outcome changes nothing.
   void GetWebResourceCacheFinished(const std::string& /*resourceId*/, bool /*succeeded*/) override {}
 

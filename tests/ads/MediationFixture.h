@@ -1,7 +1,7 @@
 #pragma once
 // The advertising layer over the simulated mediation SDK: core save data and use statistics, a
 // settings document listing "IronSource" for the three formats, consent, a back end with a player,
-// recorded analytics, and the ads manager behind the facade. The SDK completes its initialisation on
+// recorded analytics, a canvas for popups with English texts, and the ads manager behind the facade. The SDK completes its initialisation on
 // the next frame and never fills until a test scripts it.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,11 @@
 #include "analytics/UseStatsManager.h"
 #include "common/TestWorld.h"
 #include "core/UmbrellaFakes.h"
+#include "core/interface/CoreUIInterface.h"
+#include "core/localisation/TextManager.h"
+#include "core/ui/CoreUI.h"
+#include "core/ui/DefaultTemplates.h"
+#include "engine/Canvas.h"
 #include "core/savedata/SaveDataManager.h"
 #include "core/services/IGDPRManager.h"
 #include "core/umbrella/Umbrella.h"
@@ -90,8 +95,17 @@ class MediationTest : public ::testing::Test {
   void SetUp() override {
     data.Initialise(nullptr);
     stats.Initialise(&data);
-    ZQCore::Umbrella::InitialiseCoreUmbrella(&data, nullptr, &stats, nullptr, nullptr, nullptr, nullptr, nullptr,
+    auto* canvas = Engine::GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    auto* coreUIInterface =
+        Engine::GameObject::Create("CoreUIInterface")->AddComponent<ZQCore::Interface::CoreUIInterface>();
+    coreUIInterface->m_canvas = canvas;
+    coreUIInterface->m_infoPopUpTemplate = ZQCore::DefaultTemplates::INFO_POPUP;
+    coreUI.Initialise(coreUIInterface);
+    ZQCore::Umbrella::InitialiseCoreUmbrella(&data, nullptr, &stats, nullptr, nullptr, &coreUI, nullptr, nullptr,
                                              nullptr, nullptr);
+    text.Initialise("en");
+    ZQCore::Umbrella::InitialiseLocalisationUmbrella(&text);
     settings.document = std::make_shared<Document>();
     auto lists = std::make_shared<ZQGameSettings::GameSettings::AdPlacementProviderWaterfall>();
     lists->interstitial = std::vector<std::string>{"IronSource"};
@@ -138,6 +152,8 @@ class MediationTest : public ::testing::Test {
 
   Engine::Testing::World world;
   ZQCore::SaveData::SaveDataManager data;
+  ZQCore::CoreUI coreUI;
+  ZQLocalisation::Localisation::TextManager text;
   Stats stats;
   CoreTest::FakeGameSettings settings;
   Analytics analytics;
