@@ -12,7 +12,12 @@
 #include "ads/BannerBackground.h"
 #include "ads/MediationFixture.h"
 #include "common/FakeAdsProvider.h"
+#include "core/json/Value.h"
+#include "core/ui/PopUpInfo.h"
 #include "core/umbrella/AdsAccess.h"
+#include "economy/PurchaseResult.h"
+#include "server/EconomyRecords.h"
+#include "settings/CoreSettingsRecords.h"
 #include "engine/Application.h"
 #include "engine/RectTransform.h"
 #include "engine/Templates.h"
@@ -28,6 +33,7 @@ using ZQAds::Ads::AdSystemBase;
 using ZQAds::Ads::AdSystemNative;
 using ZQAds::Testing::FakeAdsProvider;
 using ZQAds::UI::BannerBackgroundScaler;
+using ZQCore::Json::TextOf;
 
 TEST(BannerBackgroundScalerTest, HeightIsTheBannerRoundedUpToTenPixelsInFloats) {
   struct Case {
@@ -190,6 +196,86 @@ TEST_F(BannersTest, NativeFailureCallsBackAndOneReloadWaitsHoweverOftenAdsGoOff)
   EXPECT_EQ(calledBack, 2) << "with ads off it calls back at once";
   AdsProviderBase::OnNativeAdLoadFailedEvent.Send("no fill");
   EXPECT_EQ(calledBack, 2) << "once";
+}
+
+}  // namespace
+
+namespace {
+
+class CloseBannerTest : public BannersTest {
+ protected:
+  void SetUp() override {
+    BannersTest::SetUp();
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    settings.document->marketSettings = std::make_shared<ZQGameSettings::GameSettings::MarketSettings>();
+    settings.document->marketSettings->noAdsCloseBannerClientID = "no_ads_0";
+    product = std::make_shared<ZQServer::Requests::Product>();
+    market.products["no_ads_0"] = product;
+  }
+  // The background as the banner system makes it, with its close button.
+  TryCloseBannerPopUp* Closer() {
+    ads->EnableBannerAds(true);
+    Engine::GameObject* background = banners().bannerBackground();
+    return background ? background->GetComponentInChildren<TryCloseBannerPopUp>() : nullptr;
+  }
+
+  std::shared_ptr<ZQServer::Requests::Product> product;
+};
+
+TEST_F(CloseBannerTest, TheXShowsOnlyWithTheSettingAndAKnownProduct) {
+  struct Case {
+    const char* what;
+    std::string id;
+    bool known;
+    bool shown;
+  };
+  const Case cases[] = {{"set and known", "no_ads_0", true, true},
+                        {"no setting", "", true, false},
+                        {"unknown product", "no_ads_0", false, false}};
+  for (const Case& c : cases) {
+    settings.document->marketSettings->noAdsCloseBannerClientID = c.id;
+    if (!c.known) market.products.clear();
+    Engine::GameObject* object = Engine::Templates::Instantiate(BannerBackgroundScaler::TEMPLATE_PATH);
+    auto* closer = object->GetComponentInChildren<TryCloseBannerPopUp>();
+    ASSERT_NE(closer, nullptr);
+    EXPECT_EQ(closer->m_closeButton->activeSelf(), c.shown) << c.what;
+    EXPECT_EQ(closer->m_closeButtonBackground->activeSelf(), c.shown) << c.what;
+    Engine::Object::Destroy(object);
+  }
+}
+
+TEST_F(CloseBannerTest, OfflineThePressOnlyShowsTheInformationPopup) {
+  TryCloseBannerPopUp* closer = Closer();
+  ASSERT_NE(closer, nullptr);
+  Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
+  closer->OnTryCloseBanner();
+  EXPECT_NE(Engine::Object::FindObjectOfType<ZQCore::PopUpInfo>(), nullptr);
+  EXPECT_TRUE(analytics.Named("player_popup").empty());
+  EXPECT_TRUE(market.bought.empty());
+}
+
+TEST_F(CloseBannerTest, OnlineThePressReportsThenBuysAndOnlySuccessRemovesTheX) {
+  TryCloseBannerPopUp* closer = Closer();
+  ASSERT_NE(closer, nullptr);
+  closer->OnTryCloseBanner();
+  const auto events = analytics.Named("player_popup");
+  ASSERT_EQ(events.size(), 1u) << "closed at once";
+  EXPECT_EQ(TextOf(events[0].Find("app_action_type")), "no_ads");
+  EXPECT_EQ(TextOf(events[0].Find("app_action_id")), "TryCloseBannerPopUp");
+  ASSERT_EQ(market.bought, std::vector<ZQCore::Services::IMarketManager::Product>{product});
+  const Engine::Ref<TryCloseBannerPopUp> handle(closer);
+  market.purchase(product, ZQMarket::PurchaseResult::CANNOT_AFFORD);
+  world.Step();
+  ASSERT_TRUE(handle.Get()) << "the X stays";
+  closer->OnTryCloseBanner();
+  market.purchase(product, ZQMarket::PurchaseResult::SUCCESS);
+  world.Step();
+  EXPECT_FALSE(handle.Get());
+  // The purchase switches ads off: the banner goes and its background stays hidden.
+  market.noAds = true;
+  ads->HandleProductsStateUpdated();
+  EXPECT_FALSE(banners().bannerBackground()->activeSelf());
+  EXPECT_FALSE(banners().bannerLoadingOrShowing());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // the next frame and never fills until a test scripts it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,22 +69,56 @@ class Analytics : public CoreTest::FakeAnalytics {
     order.push_back(schema->EventName());
   }
   void FlushSession() override { order.push_back("flush"); }
-  // The parameters of every event of that name, in order.
+  // Keyed open events are held until their close, then listed with the instant ones.
+  int AddOpenEventWithKey(Open schema) override {
+    open[++lastKey] = std::move(schema);
+    return lastKey;
+  }
+  Open GetOpenOrJoinEventWithKey(std::type_index, int key, const OpenFactory&) override {
+    const auto found = open.find(key);
+    return found == open.end() ? nullptr : found->second;
+  }
+  void CloseOpenEventWithKey(std::type_index, int key) override {
+    const auto found = open.find(key);
+    if (found == open.end()) return;
+    closed.push_back(found->second);
+    order.push_back(found->second->EventName());
+    open.erase(found);
+  }
+  // The parameters of every event of that name, in order (instant ones, then closed open ones).
   std::vector<ZQCore::Json::Table> Named(const std::string& name) const {
     std::vector<ZQCore::Json::Table> found;
     for (const auto& event : events) {
       if (event->EventName() == name) found.push_back(event->OwnParameters());
     }
+    for (const auto& event : closed) {
+      if (event->EventName() == name) found.push_back(event->OwnParameters());
+    }
     return found;
   }
   std::vector<Closed> events;
+  std::map<int, Open> open;
+  std::vector<Open> closed;
+  int lastKey = 0;
   std::vector<std::string> order;  // event names and "flush"
 };
 
+// Knows the products in `products` by client id and keeps each purchase's callback for the test.
 class Market : public CoreTest::FakeMarket {
  public:
   bool HasPurchasedNoAds() override { return noAds; }
+  Product GetProductWithClientID(const std::string& id) override {
+    const auto found = products.find(id);
+    return found == products.end() ? nullptr : found->second;
+  }
+  void BuyProduct(Product product, PurchaseCallback callback) override {
+    bought.push_back(product);
+    purchase = std::move(callback);
+  }
   bool noAds = false;
+  std::map<std::string, Product> products;
+  std::vector<Product> bought;
+  PurchaseCallback purchase;
 };
 
 class MediationTest : public ::testing::Test {
