@@ -208,6 +208,14 @@ class BootReporter final : public Engine::Component {
     ZQMarket::MarketEvents::ProductsFetched.Remove(this, &BootReporter::OnProductsFetched);
     ZQAds::Ads::AdEvents::InterstitialAdShown.Remove(this, &BootReporter::OnInterstitialAdShown);
   }
+  // The first banner on screen.
+  void LateUpdate() override {
+    if (m_bannerShown) return;
+    const Engine::Mediation::SimulatedSdk* sdk = Engine::Mediation::Simulated();
+    if (!sdk || !sdk->bannerVisible()) return;
+    m_bannerShown = true;
+    Report("banner shown");
+  }
 
  private:
   void OnSplashScreenCompleted(bool comingFromSplash) {
@@ -224,8 +232,14 @@ class BootReporter final : public Engine::Component {
   void OnGotPlayer(const std::shared_ptr<ZQServer::Requests::Player>& player) {
     Report("player fetched " + player->objectID);
   }
-  void OnPopupShown(ZQCore::PopUpBase* popup) { Report("popup opened: " + popup->gameObject()->name()); }
-  void OnPopupClosed(ZQCore::PopUpBase* popup) { Report("popup closed: " + popup->gameObject()->name()); }
+  void OnPopupShown(ZQCore::PopUpBase* popup) {
+    Report("popup opened: " + popup->gameObject()->name());
+    if (dynamic_cast<ZQAds::UI::RewardAdBlocker*>(popup)) Report("reward blocker up");
+  }
+  void OnPopupClosed(ZQCore::PopUpBase* popup) {
+    Report("popup closed: " + popup->gameObject()->name());
+    if (dynamic_cast<ZQAds::UI::RewardAdBlocker*>(popup)) Report("reward blocker gone");
+  }
   void OnGameSettingsUpdated() { Report("remote settings arrived"); }
   void OnInterstitialAdShown(const std::string& location) { Report("interstitial " + location + " shown"); }
   void OnSettingsWaitRanOut() { Report("no remote settings after " + Seconds() + ": the main scene may load"); }
@@ -246,6 +260,8 @@ class BootReporter final : public Engine::Component {
       Report(std::string("catalogue ") + category + ":" + (line.empty() ? " none" : line));
     }
   }
+  bool m_bannerShown = false;
+
   static std::string Seconds() {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", Engine::Time::realtimeSinceStartup());
