@@ -152,6 +152,17 @@ TEST_F(AdBreakPopupTest, NoThanksAppearsAfterItsDelayAndPaysTheInterstitialRewar
   EXPECT_EQ(Heard(), (std::vector<std::string>{"interstitial", "paid 20", "bank 20 ad_break_popup collect coin"}));
 }
 
+TEST_F(AdBreakPopupTest, AVideoOptionWithoutARewardLeavesTheTemplatesButtonsAsTheyAre) {
+  record->enableRVOption = true;
+  record->noRewardOffered = true;
+  ASSERT_TRUE(Show());
+  EXPECT_FALSE(popup->m_collectButton->activeSelf());
+  EXPECT_FALSE(popup->m_rewardButton->activeSelf());
+  world.RunFor(3);
+  EXPECT_FALSE(popup->m_noThanksButton->activeSelf()) << "no delay was started";
+  EXPECT_TRUE(heard.empty()) << "nor the automatic interstitial";
+}
+
 TEST_F(AdBreakPopupTest, EachVideoResultGoesThroughTheTableThenToTheGameWithoutAnInterstitial) {
   struct Case {
     VideoResult result;

@@ -171,11 +171,11 @@ class MediationTest : public ::testing::Test {
   }
 
   // The ads manager behind the facade; its provider is the adapter the library registered.
-  ZQAds::Ads::AdsManager* StartAds() {
+  ZQAds::Ads::AdsManager* StartAds(ZQCore::Services::IXPromoManager* xPromo = nullptr) {
     auto* iface = Engine::GameObject::Create("AdsInterface")->AddComponent<ZQAds::Interface::AdsInterface>();
     auto* host = Engine::GameObject::Create("AdsManager");
     ads = host->AddComponent<ZQAds::Ads::AdsManager>();
-    ads->Initialise(iface, iface, iface, iface, nullptr);
+    ads->Initialise(iface, iface, iface, iface, xPromo);
     ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
     return ads;
   }

@@ -18,7 +18,10 @@
 #include "core/ui/PopUpInfo.h"
 #include "core/umbrella/AdsAccess.h"
 #include "engine/Object.h"
+#include "engine/Application.h"
 #include "engine/Time.h"
+#include "settings/AnalyticsSettingsRecords.h"
+#include "xpromo/XPromoManager.h"
 
 namespace {
 
@@ -39,11 +42,12 @@ class RewardVideosTest : public AdsTest::MediationTest {
     AdEvents::AdStartedShow.Add(this, [this] { heard.push_back(std::string("AdStartedShow showing=") + Showing()); });
     AdEvents::AdFailedShow.Add(this, [this] { heard.push_back("AdFailedShow"); });
     AdEvents::RewardAdShown.Add(this, [this](const std::string& l) { heard.push_back("RewardAdShown " + l); });
-    StartAds();
+    StartAds(xPromo());
     iface()->m_prefabRewardAdBlocker = ZQAds::UI::RewardAdBlocker::TEMPLATE_PATH;
     world.Frames(2);
   }
 
+  virtual ZQXPromo::XPromoManager* xPromo() { return nullptr; }
   ZQAds::Interface::AdsInterface* iface() { return Engine::Object::FindObjectOfType<ZQAds::Interface::AdsInterface>(); }
   AdSystemRewardVideos& system() { return *static_cast<AdSystemRewardVideos*>(ads->AdSystems()[1]); }
   static const char* Showing() { return AdSystemBase::IsAdShowing() ? "yes" : "no"; }
@@ -202,6 +206,47 @@ TEST_F(RewardVideosTest, NoAdsStillShowsAndAThrowingShownListenerDoesNotLoseTheR
   EXPECT_EQ(heard, (std::vector<std::string>{"AdStartedShow showing=yes", "RewardAdShown shop", "video 3 at 0"}));
   EXPECT_FALSE(AdSystemBase::IsAdShowing());
   world.ExpectLog(Engine::Log::Level::Warning, "shown event's listener threw");
+}
+
+}  // namespace
+
+namespace {
+
+class RewardVideosXPromoTest : public RewardVideosTest {
+ protected:
+  void SetUp() override {
+    xPromoSettings = std::make_shared<ZQGameSettings::GameSettings::XPromoSettings>();
+    RewardVideosTest::SetUp();
+  }
+  ZQXPromo::XPromoManager* xPromo() override {
+    settings.document->xPromoSettings = xPromoSettings;
+    manager = std::make_unique<ZQXPromo::XPromoManager>(&server);
+    return manager.get();
+  }
+  std::shared_ptr<ZQGameSettings::GameSettings::XPromoSettings> xPromoSettings;
+  std::unique_ptr<ZQXPromo::XPromoManager> manager;
+};
+
+// Both cross-promotion tries name the first thing that stops them; the mediation no-fill its own.
+TEST_F(RewardVideosXPromoTest, EachNoFillNamesWhatStoppedCrossPromotion) {
+  struct Case {
+    bool enabled;
+    int memoryNeeded;
+    const char* cause;
+  };
+  Engine::Application::SetSystemMemorySize(2048);
+  for (const Case c : {Case{false, 0, "XPROMO_NOT_ENABLED"}, Case{true, 4096, "XPROMO_NOT_SUPPORTED"},
+                       Case{true, 1024, "XPROMO_AD_NOT_READY"}}) {
+    xPromoSettings->enableXPromo = c.enabled;
+    xPromoSettings->systemMemorySize = c.memoryNeeded;
+    manager->CheckDeviceRequirements();
+    Request();
+    const auto noFill = analytics.Named("no_fill");
+    ASSERT_FALSE(noFill.empty());
+    EXPECT_EQ(TextOf(noFill.back().Find("app_ad_rejection_cause_xpromo")), c.cause);
+    EXPECT_EQ(TextOf(noFill.back().Find("app_ad_rejection_cause_mediator")), "NO_FILL");
+    EXPECT_EQ(heard.back(), "video 0 at 0");
+  }
 }
 
 }  // namespace
