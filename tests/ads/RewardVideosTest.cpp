@@ -199,11 +199,13 @@ TEST_F(RewardVideosTest, NoAdsStillShowsAndAThrowingShownListenerDoesNotLoseTheR
   market.noAds = true;
   ads->ConfigureAdsEnabled();
   ASSERT_FALSE(system().AdsEnabled());
-  AdEvents::AdShown.Add(this, [](const std::string&) { throw std::runtime_error("listener"); });
+  AdEvents::RewardAdShown.Add(&heard, [](const std::string&) { throw std::runtime_error("listener"); });
+  AdEvents::AdShown.Add(this, [this](const std::string& l) { heard.push_back("AdShown " + l); });
   provider->rewardedReady = true;
   provider->rewardedOutcome = FakeAdsProvider::ShowOutcome::Rewarded;
   Request();
-  EXPECT_EQ(heard, (std::vector<std::string>{"AdStartedShow showing=yes", "RewardAdShown shop", "video 3 at 0"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"AdStartedShow showing=yes", "RewardAdShown shop", "AdShown shop",
+                                             "video 3 at 0"}));
   EXPECT_FALSE(AdSystemBase::IsAdShowing());
   world.ExpectLog(Engine::Log::Level::Warning, "shown event's listener threw");
 }
