@@ -140,6 +140,10 @@ void AdBreakPopup::SetEarningsText() {
 }
 
 std::string AdBreakPopup::AmountText(float amount) {
+  // Whole amounts without a fraction or an exponent, however large.
+  if (std::nearbyint(amount) == amount && std::fabs(amount) < 9.0e18f) {
+    return std::to_string(static_cast<int64_t>(amount));
+  }
   std::ostringstream out;
   out.precision(7);
   out << amount;

@@ -118,6 +118,12 @@ TEST_F(AdBreakPopupTest, CollectShowsTheInterstitialThenPaysOnce) {
   EXPECT_EQ(Heard(), (std::vector<std::string>{"interstitial", "paid 20", "bank 20 ad_break_popup collect coin"}));
 }
 
+TEST_F(AdBreakPopupTest, ALargeRewardIsShownInFullDigits) {
+  bank.balance = 200000000;
+  ASSERT_TRUE(Show());
+  EXPECT_EQ(popup->m_interstitialRewardText->text(), "20000000");
+}
+
 TEST_F(AdBreakPopupTest, NoRewardOfferedShowsTheContinueLabelAndPaysNothing) {
   record->noRewardOffered = true;
   ASSERT_TRUE(Show());
