@@ -21,6 +21,13 @@ class XPromoManager;
 
 namespace ZQAds::Ads {
 
+// Tells every provider of a waterfall to drop its ad of one format.
+template <void (AdsProviderBase::*Deal)()>
+void DealAllProviders(AdsProviderWaterfallBase* waterfall) {
+  if (!waterfall) return;
+  for (const auto& provider : waterfall->GetListOfProviders()) ((*provider).*Deal)();
+}
+
 class AdSystemBase {
  public:
   using Providers = std::vector<std::shared_ptr<AdsProviderBase>>;

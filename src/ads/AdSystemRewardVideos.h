@@ -1,18 +1,23 @@
 #pragma once
 // The reward-video system. Its delegate (the ads scene interface) supplies its templates as paths;
-// an empty path switches the matching feature off. A request is shown by the winning mediation
-// provider and ends in one result: Finished when rewarded, Skipped, FailedNoInternet (error 520) or
-// Failed. A no-fill answers Failed at once and leaves the showing flag alone; a request while one is
-// pending is answered Failed at once and the pending one stays.
+// an empty path switches the matching feature off. A request tries cross-promotion when its creative
+// beats the mediation bid, then the winning mediation provider, then cross-promotion as a no-fill
+// fallback, and ends in one result: Finished when rewarded, Skipped, FailedNoInternet (error 520) or
+// Failed. With the reward-ad blocker enabled a blocker covers the screen while the video is obtained
+// and drives the retries and the final result; without it a request that nothing could show answers
+// Failed at once and leaves the showing flag alone. A request while one is pending is answered
+// Failed at once and the pending one stays.
 #include <functional>
 #include <string>
 
 #include "ads/AdSystemBase.h"
+#include "ads/RewardAdBlocker.h"
 #include "ads/VideoResult.h"
+#include "engine/Ref.h"
 
 namespace ZQAds::Ads {
 
-class AdSystemRewardVideos : public AdSystemBase {
+class AdSystemRewardVideos : public AdSystemBase, public UI::RewardAdBlocker::IDelegate {
  public:
   class IDelegate {
    public:
@@ -37,7 +42,13 @@ class AdSystemRewardVideos : public AdSystemBase {
   std::shared_ptr<AdSchema> GetNewAdSchema(bool isXPromoAd) override;
   void SetAdUniqueIDToSchema(bool isXPromoAd, AdSchema& schema) override;
 
+  // The blocker's delegate.
+  void RetryRewardVideo() override;
+  void KillRewardAdBlocker() override;
+  void RewardAdBlockerGone() override;
+
   bool requestPending() const { return m_requestPending; }
+  UI::RewardAdBlocker* rewardAdBlocker() const { return m_rewardAdBlocker.Get(); }
 
  protected:
   std::unique_ptr<AdsProviderWaterfallBase> MakeWaterfall() const override {
@@ -45,15 +56,24 @@ class AdSystemRewardVideos : public AdSystemBase {
   }
 
  private:
+  void ShowRewardAdBlocker();
+  bool TryShowXPromoAd(bool noFill, std::string& xPromoCause);
+  bool TryShowProviderAd(const std::string& location, std::string& mediationCause);
   void AdRewardedEvent(bool isXPromoAd);
   void AdSkippedEvent(bool isXPromoAd);
   void AdShowFailedEvent(int code, bool isXPromoAd);
-  // Delivers the pending request's result: the flag cleared, then its callback. Nothing without one.
+  void AdLoadedEvent();
+  void AdStartedEvent(bool isXPromoAd);
+  void RemoveRewardAdBlocker();
+  // Delivers the pending request's result: the blocker removed, the flag cleared, then its
+  // callback. Nothing without one.
   void CallRewardCallback(VideoResult result);
   static void Answer(const std::function<void(VideoResult)>& callback, VideoResult result);
+  static void SendShownEvents(const std::string& location);
 
   IDelegate* m_delegate = nullptr;
   std::function<void(VideoResult)> m_adCallback;
+  Engine::Ref<UI::RewardAdBlocker> m_rewardAdBlocker;
   bool m_requestPending = false;
   bool m_subscribed = false;
 };

@@ -21,6 +21,9 @@
 
 #include "ads/AdsInterface.h"
 #include "ads/ClearInterstitialPopUp.h"
+#include "ads/AdBreakPopup.h"
+#include "ads/BannerBackground.h"
+#include "ads/RewardAdBlocker.h"
 #include "ads/AdEvents.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsProviderIS.h"
@@ -206,6 +209,14 @@ class BootReporter final : public Engine::Component {
     ZQMarket::MarketEvents::ProductsFetched.Remove(this, &BootReporter::OnProductsFetched);
     ZQAds::Ads::AdEvents::InterstitialAdShown.Remove(this, &BootReporter::OnInterstitialAdShown);
   }
+  // The first banner on screen.
+  void LateUpdate() override {
+    if (m_bannerShown) return;
+    const Engine::Mediation::SimulatedSdk* sdk = Engine::Mediation::Simulated();
+    if (!sdk || !sdk->bannerVisible()) return;
+    m_bannerShown = true;
+    Report("banner shown");
+  }
 
  private:
   void OnSplashScreenCompleted(bool comingFromSplash) {
@@ -222,8 +233,14 @@ class BootReporter final : public Engine::Component {
   void OnGotPlayer(const std::shared_ptr<ZQServer::Requests::Player>& player) {
     Report("player fetched " + player->objectID);
   }
-  void OnPopupShown(ZQCore::PopUpBase* popup) { Report("popup opened: " + popup->gameObject()->name()); }
-  void OnPopupClosed(ZQCore::PopUpBase* popup) { Report("popup closed: " + popup->gameObject()->name()); }
+  void OnPopupShown(ZQCore::PopUpBase* popup) {
+    Report("popup opened: " + popup->gameObject()->name());
+    if (dynamic_cast<ZQAds::UI::RewardAdBlocker*>(popup)) Report("reward blocker up");
+  }
+  void OnPopupClosed(ZQCore::PopUpBase* popup) {
+    Report("popup closed: " + popup->gameObject()->name());
+    if (dynamic_cast<ZQAds::UI::RewardAdBlocker*>(popup)) Report("reward blocker gone");
+  }
   void OnGameSettingsUpdated() { Report("remote settings arrived"); }
   void OnInterstitialAdShown(const std::string& location) { Report("interstitial " + location + " shown"); }
   void OnSettingsWaitRanOut() { Report("no remote settings after " + Seconds() + ": the main scene may load"); }
@@ -244,6 +261,8 @@ class BootReporter final : public Engine::Component {
       Report(std::string("catalogue ") + category + ":" + (line.empty() ? " none" : line));
     }
   }
+  bool m_bannerShown = false;
+
   static std::string Seconds() {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f s", Engine::Time::realtimeSinceStartup());
@@ -410,6 +429,9 @@ void BuildBootScene() {
   auto* saveData = object->AddComponent<ProjectSaveDataInterface>();
   auto* ads = object->AddComponent<ZQAds::Interface::AdsInterface>();
   ads->m_prefabInterstitialClear = ZQAds::UI::ClearInterstitialPopUp::DEFAULT_TEMPLATE;
+  ads->m_prefabRewardAdBlocker = ZQAds::UI::RewardAdBlocker::TEMPLATE_PATH;
+  ads->m_prefabBannerBackground = ZQAds::UI::BannerBackgroundScaler::TEMPLATE_PATH;
+  ads->m_prefabAdBreakPopup = ZQAds::UI::AdBreakPopup::TEMPLATE_PATH;
   auto* audio = object->AddComponent<ZQAudio::AudioInterface>();
   AuthorAudioAssets(audio);
   auto* gdpr = object->AddComponent<ZQGDPR::GDPRInterface>();

@@ -1,7 +1,10 @@
 #include "core/Register.h"
 
+#include "ads/AdBreakPopup.h"
 #include "ads/AdsProviderIS.h"
 #include "ads/ClearInterstitialPopUp.h"
+#include "ads/BannerBackground.h"
+#include "ads/RewardAdBlocker.h"
 #include "analytics/PopUpGDPR.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpSettings.h"
@@ -27,6 +30,9 @@ void Register() {
   ZQXPromo::UI::RegisterTemplates();
   ZQAds::Ads::AdsProviderIS::Register();
   ZQAds::UI::ClearInterstitialPopUp::RegisterTemplate();
+  ZQAds::UI::RewardAdBlocker::RegisterTemplate();
+  ZQAds::UI::BannerBackgroundScaler::RegisterTemplate();
+  ZQAds::UI::AdBreakPopup::RegisterTemplate();
   ZQMarket::SpecialOfferPopup::RegisterTemplate();
 }
 

@@ -22,7 +22,6 @@
 namespace ZQServer::Requests {
 class Player;
 }
-
 namespace ZQAds::Ads {
 class AdsProviderBase;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The advertising layer over the simulated mediation SDK: core save data and use statistics, a
 // settings document listing "IronSource" for the three formats, consent, a back end with a player,
-// recorded analytics, and the ads manager behind the facade. The SDK completes its initialisation on
+// recorded analytics, a canvas for popups with English texts, and the ads manager behind the facade. The SDK completes its initialisation on
 // the next frame and never fills until a test scripts it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@
 #include "analytics/UseStatsManager.h"
 #include "common/TestWorld.h"
 #include "core/UmbrellaFakes.h"
+#include "core/interface/CoreUIInterface.h"
+#include "core/localisation/TextManager.h"
+#include "core/ui/CoreUI.h"
+#include "core/ui/DefaultTemplates.h"
+#include "engine/Canvas.h"
 #include "core/savedata/SaveDataManager.h"
 #include "core/services/IGDPRManager.h"
 #include "core/umbrella/Umbrella.h"
@@ -63,22 +69,56 @@ class Analytics : public CoreTest::FakeAnalytics {
     order.push_back(schema->EventName());
   }
   void FlushSession() override { order.push_back("flush"); }
-  // The parameters of every event of that name, in order.
+  // Keyed open events are held until their close, then listed with the instant ones.
+  int AddOpenEventWithKey(Open schema) override {
+    open[++lastKey] = std::move(schema);
+    return lastKey;
+  }
+  Open GetOpenOrJoinEventWithKey(std::type_index, int key, const OpenFactory&) override {
+    const auto found = open.find(key);
+    return found == open.end() ? nullptr : found->second;
+  }
+  void CloseOpenEventWithKey(std::type_index, int key) override {
+    const auto found = open.find(key);
+    if (found == open.end()) return;
+    closed.push_back(found->second);
+    order.push_back(found->second->EventName());
+    open.erase(found);
+  }
+  // The parameters of every event of that name, in order (instant ones, then closed open ones).
   std::vector<ZQCore::Json::Table> Named(const std::string& name) const {
     std::vector<ZQCore::Json::Table> found;
     for (const auto& event : events) {
       if (event->EventName() == name) found.push_back(event->OwnParameters());
     }
+    for (const auto& event : closed) {
+      if (event->EventName() == name) found.push_back(event->OwnParameters());
+    }
     return found;
   }
   std::vector<Closed> events;
+  std::map<int, Open> open;
+  std::vector<Open> closed;
+  int lastKey = 0;
   std::vector<std::string> order;  // event names and "flush"
 };
 
+// Knows the products in `products` by client id and keeps each purchase's callback for the test.
 class Market : public CoreTest::FakeMarket {
  public:
   bool HasPurchasedNoAds() override { return noAds; }
+  Product GetProductWithClientID(const std::string& id) override {
+    const auto found = products.find(id);
+    return found == products.end() ? nullptr : found->second;
+  }
+  void BuyProduct(Product product, PurchaseCallback callback) override {
+    bought.push_back(product);
+    purchase = std::move(callback);
+  }
   bool noAds = false;
+  std::map<std::string, Product> products;
+  std::vector<Product> bought;
+  PurchaseCallback purchase;
 };
 
 class MediationTest : public ::testing::Test {
@@ -90,8 +130,17 @@ class MediationTest : public ::testing::Test {
   void SetUp() override {
     data.Initialise(nullptr);
     stats.Initialise(&data);
-    ZQCore::Umbrella::InitialiseCoreUmbrella(&data, nullptr, &stats, nullptr, nullptr, nullptr, nullptr, nullptr,
+    auto* canvas = Engine::GameObject::Create("Canvas");
+    canvas->AddComponent<Engine::Canvas>();
+    auto* coreUIInterface =
+        Engine::GameObject::Create("CoreUIInterface")->AddComponent<ZQCore::Interface::CoreUIInterface>();
+    coreUIInterface->m_canvas = canvas;
+    coreUIInterface->m_infoPopUpTemplate = ZQCore::DefaultTemplates::INFO_POPUP;
+    coreUI.Initialise(coreUIInterface);
+    ZQCore::Umbrella::InitialiseCoreUmbrella(&data, nullptr, &stats, nullptr, nullptr, &coreUI, nullptr, nullptr,
                                              nullptr, nullptr);
+    text.Initialise("en");
+    ZQCore::Umbrella::InitialiseLocalisationUmbrella(&text);
     settings.document = std::make_shared<Document>();
     auto lists = std::make_shared<ZQGameSettings::GameSettings::AdPlacementProviderWaterfall>();
     lists->interstitial = std::vector<std::string>{"IronSource"};
@@ -122,11 +171,11 @@ class MediationTest : public ::testing::Test {
   }
 
   // The ads manager behind the facade; its provider is the adapter the library registered.
-  ZQAds::Ads::AdsManager* StartAds() {
+  ZQAds::Ads::AdsManager* StartAds(ZQCore::Services::IXPromoManager* xPromo = nullptr) {
     auto* iface = Engine::GameObject::Create("AdsInterface")->AddComponent<ZQAds::Interface::AdsInterface>();
     auto* host = Engine::GameObject::Create("AdsManager");
     ads = host->AddComponent<ZQAds::Ads::AdsManager>();
-    ads->Initialise(iface, iface, iface, iface, nullptr);
+    ads->Initialise(iface, iface, iface, iface, xPromo);
     ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
     return ads;
   }
@@ -138,6 +187,8 @@ class MediationTest : public ::testing::Test {
 
   Engine::Testing::World world;
   ZQCore::SaveData::SaveDataManager data;
+  ZQCore::CoreUI coreUI;
+  ZQLocalisation::Localisation::TextManager text;
   Stats stats;
   CoreTest::FakeGameSettings settings;
   Analytics analytics;

@@ -81,4 +81,20 @@ TEST_F(AdsRunTest, AShownInterstitialClosesAfterTwoSecondsAndTheNextWaitsForTheC
   EXPECT_NE(text.find("swervix: quit sequence run"), std::string::npos) << "the game goes on to its end";
 }
 
+// The race screen turns banners on: the first loaded banner is reported once.
+TEST_F(AdsRunTest, TheRaceScreensBannerIsReportedWhenItFirstLoads) {
+  options.levels = 1;
+  options.frames = 3600;
+  std::ostringstream out, err;
+  Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
+  ASSERT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
+  const std::string text = out.str();
+  const std::string banner = "swervix: banner shown";
+  const auto race = text.find("swervix: screen: race");
+  ASSERT_NE(race, std::string::npos) << text;
+  ASSERT_NE(text.find(banner), std::string::npos) << text;
+  EXPECT_GT(text.find(banner), race) << text;
+  EXPECT_EQ(text.find(banner), text.rfind(banner));
+}
+
 }  // namespace

@@ -56,6 +56,10 @@ class FakeAdsProvider : public Ads::AdsProviderBase {
   void SetConsent(bool consented) override;
   bool IsNativeAdAvailable(const std::string&) override { return nativeReady; }
   void SetBannersVisible(bool visible) override;
+  void LoadBanner() override { calls.push_back("LoadBanner()"); }
+  void DestroyBanner() override { calls.push_back("DestroyBanner()"); }
+  void LoadNativeAd() override { calls.push_back("LoadNativeAd()"); }
+  void DestroyNative() override { calls.push_back("DestroyNative()"); }
   std::string GetProviderName() override { return m_name; }
   void ClearInterstitial() override { calls.push_back("ClearInterstitial()"); }
   std::optional<Ads::CoreMediatorImpressionData> GetCoreInterstitialImpressionData() override {
