@@ -66,6 +66,7 @@ void CarUnlockInXLevels::Start() {
   const int level = levels ? levels->GetCurrentLevel() : 0;
   const int requirement = car->extraData ? car->extraData->levelUnlockRequirement : 0;
   Engine::Text* text = m_unlockText.Get();
+  m_levelsToGo = requirement - level - m_levelOffset;
   if (level + m_levelOffset == requirement) {
     if (m_giveItem) {
       if (ZQCore::LegacyAccess* inventory = InventoryItemThemeManager::MarketInventory()) {

@@ -4,6 +4,7 @@
 // the next car, and on close plays its outro and hands that car on. Main thread.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/ui/UIAnimator.h"
 #include "core/utils/BaseBehaviour.h"
@@ -30,10 +31,15 @@ class CarUnlockInXLevels : public ZQCore::Utils::BaseBehaviour {
   bool m_giveItem = false;
 
   const Product& GetProductToAutoScrollTo() const { return m_nextProductToGive; }
+  // After the start step: the levels still to play for the next car (0 on its level); none without one.
+  std::optional<int> LevelsToNextCar() const { return m_levelsToGo; }
 
  protected:
   void Awake() override;
   void Start() override;
+
+ private:
+  std::optional<int> m_levelsToGo;
 };
 
 class GameOverStats : public ZQCore::Utils::BaseBehaviour {

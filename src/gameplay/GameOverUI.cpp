@@ -168,6 +168,7 @@ void GameOverUI::Start() {
     }
   }
   if (GameOverLevelDisplay* display = m_gameoverLevelDisplay.Get()) display->Config(m_percentComplete, m_gameWon);
+  m_shown = true;
 }
 
 void GameOverUI::ShowResult() {
@@ -246,6 +247,7 @@ void GameOverUI::OfferCountdownIn() {
 void GameOverUI::OfferExpired() {
   if (m_offerAnswered) return;
   m_offerAnswered = true;
+  m_outcome = OfferOutcome::Expired;
   ZQCore::UIAnimator* countdown = m_lastChanceCountDown.Get();
   const bool playing = countdown && countdown->PlayAnimation(ANIM_LAST_CHANCE_NO_OUT, Bound(&GameOverUI::OfferExpiredOut));
   Umbrella::Audio().Stop(AudioChannels::CHANNEL_TICKING);
@@ -306,6 +308,7 @@ void GameOverUI::OnRewardVideoFinished(ZQAds::Ads::VideoResult result) {
 }
 
 void GameOverUI::GrantOneLastChance() {
+  m_outcome = OfferOutcome::Taken;
   if (ScoreManager* score = ScoreManager::Instance()) score->SetScoreBeforeOneLastChance(score->GetScore());
   Umbrella::Audio().Stop(AudioChannels::CHANNEL_TICKING);
   ZQCore::UIAnimator* countdown = m_lastChanceCountDown.Get();
@@ -328,6 +331,7 @@ void GameOverUI::GrantFinished() {
 void GameOverUI::OnOneLastChanceNoThanksPressed() {
   if (m_offerAnswered) return;
   m_offerAnswered = true;
+  if (m_offerMade) m_outcome = OfferOutcome::Declined;
   PlayOnce(&ZQAudio::AudioSoundList::AUDIO_SFX_NOT_NOW, 1.0f);
   GoHome();
 }

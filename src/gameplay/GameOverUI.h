@@ -62,6 +62,10 @@ class GameOverUI : public UI::Screen {
   void OnClosePressed();
   void TryShowInterstitialLevelFailed();
 
+  enum class OfferOutcome { None, Taken, Declined, Expired };
+  // The start step ran: the panels show what this screen offers.
+  bool shown() const { return m_shown; }
+  OfferOutcome offerOutcome() const { return m_outcome; }
   // One last chance was offered on this screen.
   bool offerMade() const { return m_offerMade; }
   // The offer's answer, once taken: accepted, declined or expired.
@@ -145,6 +149,8 @@ class GameOverUI : public UI::Screen {
 
   bool m_autoHome = false;
   bool m_autoRestart = false;
+  bool m_shown = false;
+  OfferOutcome m_outcome = OfferOutcome::None;
   bool m_offerMade = false;
   bool m_offerAnswered = false;
   bool m_videoPending = false;
