@@ -135,6 +135,9 @@ class GameReporter final : public Engine::Component {
     UI::ScreenManager* manager = UI::ScreenManager::Exist() ? UI::ScreenManager::Instance() : nullptr;
     UI::Screen* top = manager ? manager->GetCurrentScreen() : nullptr;
     if (Engine::Ref<UI::Screen>(top).id() == m_topScreen.id()) return;
+    // A decline leaves in the frame it is pressed, before this screen could see its answer.
+    if (m_offerShown && m_outcome == GameOverUI::OfferOutcome::None) Say("one last chance declined");
+    m_offerShown = false;
     m_topScreen = top;
     if (auto* start = dynamic_cast<StartScreen*>(top)) {
       Say("screen: start");
@@ -215,8 +218,10 @@ class GameReporter final : public Engine::Component {
           Say("no last chance");
         } else if (screen->m_oneLastChanceCoinIcon && screen->m_oneLastChanceCoinIcon->activeSelf()) {
           Say("one last chance: " + std::to_string(GameOverUI::OneLastChanceCost()) + " coins");
+          m_offerShown = true;
         } else {
           Say("one last chance: video");
+          m_offerShown = true;
         }
       }
     }
@@ -241,6 +246,7 @@ class GameReporter final : public Engine::Component {
   }
 
   bool m_offerReported = false;
+  bool m_offerShown = false;  // on the game-over screen now on top
   bool m_noticeReported = false;
   GameOverUI::OfferOutcome m_outcome = GameOverUI::OfferOutcome::None;
   bool m_ownershipReported = false;

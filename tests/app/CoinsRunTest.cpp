@@ -26,8 +26,9 @@ class CoinsRunTest : public SwervixTest::GameRunTest {
     EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
     return out.str();
   }
-  // The coin, result, offer, notice and screen lines, in order.
-  static std::vector<std::string> Lines(const std::string& text) {
+  // The coin, result, offer, notice, start-screen and race-start lines, in order; with `race` also
+  // the race screen and the countdown's go.
+  static std::vector<std::string> Lines(const std::string& text, bool race = false) {
     static const char* const kinds[] = {"coins: ", "game over: ", "no last chance", "one last chance",
                                         "next car in ", "car unlocked: ", "screen: start", "level "};
     std::vector<std::string> lines;
@@ -35,12 +36,9 @@ class CoinsRunTest : public SwervixTest::GameRunTest {
     for (std::string line; std::getline(in, line);) {
       if (line.rfind("swervix: ", 0) != 0) continue;
       line = line.substr(9);
-      for (const char* kind : kinds) {
-        if (line.rfind(kind, 0) == 0) {
-          lines.push_back(line);
-          break;
-        }
-      }
+      bool kept = race && (line == "screen: race" || line == "go");
+      for (const char* kind : kinds) kept = kept || line.rfind(kind, 0) == 0;
+      if (kept) lines.push_back(line);
     }
     return lines;
   }
@@ -67,6 +65,7 @@ TEST_F(CoinsRunTest, PickupsAndTheBonusAreCreditedAndTheNoticeCountsDownToTheCar
   EXPECT_EQ(lines[won + 1], "coins: " + std::to_string(collected + 10) + " (+10)");
   EXPECT_EQ(lines[won + 2], "next car in 2 levels");
   EXPECT_EQ(lines[won + 3], "screen: start");
+  EXPECT_EQ(Find(lines, "no last chance"), lines.size()) << "no fall";
   const size_t second = Find(lines, "next car in 1 level", won);
   const size_t third = Find(lines, "car unlocked: 07_Sports_Black", second);
   EXPECT_LT(second, lines.size());
@@ -91,6 +90,33 @@ TEST_F(CoinsRunTest, AFallOfflineHasNoLastChanceAndGoesHomeAndASecondRunGoesOnFr
   std::string shown;
   for (const std::string& line : again) shown += line + "\n";
   EXPECT_LT(Find(again, "level 2: car on the start line"), again.size()) << "the level kept:\n" << shown;
+}
+
+// Online without a back end: a video offer is tried, then declined; once the balance is above the
+// shipped cost of 20, the coins pay and the race goes on from its countdown.
+TEST_F(CoinsRunTest, OnlineAVideoOfferIsDeclinedAndCoinsPayOnceTheBalanceIsAboveTheCost) {
+  options.online = true;
+  options.levels = 5;
+  options.fallAt = 50;
+  const std::vector<std::string> lines = Lines(Run(), true);
+  std::string shown;
+  for (const std::string& line : lines) shown += line + "\n";
+  const size_t video = Find(lines, "one last chance: video");
+  ASSERT_LT(video, lines.size()) << shown;
+  EXPECT_EQ(lines[video + 1], "one last chance declined");
+  EXPECT_EQ(lines[video + 2], "screen: start");
+  const size_t coins = Find(lines, "one last chance: 20 coins");
+  ASSERT_LT(coins, lines.size()) << shown;
+  ASSERT_LT(coins + 4, lines.size()) << shown;
+  int before = -1;  // the balance the offer saw
+  for (size_t i = 0; i < coins; ++i) {
+    if (lines[i].rfind("coins: ", 0) == 0) before = std::stoi(lines[i].substr(7));
+  }
+  EXPECT_GT(before, 20) << shown;
+  EXPECT_EQ(lines[coins + 1], "coins: " + std::to_string(before - 20) + " (-20)") << shown;
+  EXPECT_EQ(lines[coins + 2], "one last chance taken");
+  EXPECT_EQ(lines[coins + 3], "screen: race");
+  EXPECT_EQ(Find(lines, "go", coins), coins + 4) << "the countdown again:\n" << shown;
 }
 
 }  // namespace
