@@ -400,18 +400,28 @@ TEST_F(GameOverTest, WithoutALastChanceTheFlagsLeaveAfterASecondOrThePanelWaitsF
   }
 }
 
-TEST_F(GameOverTest, AFallAtTheEndShowsNinetyNineOnTheTextAndTheBar) {
-  GameOverUI* screen = Open(false, 100);
-  ASSERT_NE(screen, nullptr);
-  EXPECT_EQ(screen->m_levelLosePercentageText->text(), "Level failed: 99% done");
-  GameOverLevelDisplay* bar = screen->m_gameoverLevelDisplay.Get();
-  ASSERT_NE(bar, nullptr);
-  EXPECT_TRUE(bar->gameObject()->activeSelf());
-  EXPECT_FLOAT_EQ(bar->m_barVisual->fillAmount(), 0.99f);
-  const int level = LevelManager::Instance()->GetCurrentLevel();
-  EXPECT_EQ(bar->m_currentLevel->text(), std::to_string(level + 1)) << "the lost level's own number";
-  EXPECT_EQ(bar->m_nextLevel->text(), std::to_string(level + 2));
-  EXPECT_NEAR(bar->m_barVisuals->localPosition().x, -350 + 0.99f * 700, 1e-3f);
+TEST_F(GameOverTest, ALostLevelShowsItsOwnNumberAndTheShareReachedAtMostNinetyNine) {
+  struct Case {
+    int fellOff;
+    const char* text;
+    float fill;
+  };
+  const Case cases[] = {{45, "Level failed: 45% done", 0.45f}, {100, "Level failed: 99% done", 0.99f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fellOff);
+    if (&c != cases) Restart();
+    GameOverUI* screen = Open(false, c.fellOff);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->m_levelLosePercentageText->text(), c.text);
+    GameOverLevelDisplay* bar = screen->m_gameoverLevelDisplay.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(bar->m_barVisual->fillAmount(), c.fill);
+    const int level = LevelManager::Instance()->GetCurrentLevel();
+    EXPECT_EQ(bar->m_currentLevel->text(), std::to_string(level + 1)) << "the lost level's own number";
+    EXPECT_EQ(bar->m_nextLevel->text(), std::to_string(level + 2));
+    EXPECT_NEAR(bar->m_barVisuals->localPosition().x, -350 + c.fill * 700, 1e-3f);
+  }
 }
 
 TEST_F(GameOverTest, AWinCreditsTheBonusCountsTheChallengeAndItsCloseLeavesOnceThroughTheOutro) {
