@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/GamePlayers.h"
+#include "core/ui/PopUpBase.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -16,6 +17,8 @@
 #include "gameplay/GameController.h"
 #include "gameplay/GameOverUI.h"
 #include "gameplay/GameScreen.h"
+#include "gameplay/InGameLevelDisplay.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/TrackController.h"
 #include "gameplay/TrackSection.h"
 
@@ -119,10 +122,9 @@ class Autopilot final : public Engine::Component {
     auto* screen = dynamic_cast<GameScreen*>(Top());
     return screen ? screen->m_videoTutorialButton.Get() : nullptr;
   }
-  // The continue of the result panel after a win, the no-thanks of the offer after a fall.
-  static Engine::Button* GameOverButton(GameOverUI* screen) {
-    Engine::GameObject* panel = screen->m_gameWon ? screen->m_gameOverUI.Get() : screen->m_oneLastChanceUI.Get();
-    return panel ? panel->GetComponentInChildren<Engine::Button>() : nullptr;
+  static Engine::Button* PanelButton(const Engine::Ref<Engine::GameObject>& panel, const char* name) {
+    Engine::Transform* button = panel ? panel->transform()->Find(name) : nullptr;
+    return button ? button->gameObject()->GetComponent<Engine::Button>() : nullptr;
   }
   void WatchGameOver() {
     auto* screen = dynamic_cast<GameOverUI*>(Top());
@@ -131,12 +133,41 @@ class Autopilot final : public Engine::Component {
     m_gameOver = id;
     m_gameOverSeenAt = Engine::Time::realtimeSinceStartupAsDouble();
     m_gameOverPressed = false;
+    m_videoTried = false;
+    if (screen) m_fallOver = true;
   }
+  // A popup over the game-over screen (an offer, a failed video's notice) is closed first.
+  static bool CloseOpenPopup() {
+    auto* popup = Engine::Object::FindObjectOfType<ZQCore::PopUpBase>();
+    if (popup) popup->Close(false);  // once: a closing popup ignores it
+    return popup != nullptr;
+  }
+  // After a win the result panel's close. An offer in coins is taken; a video is tried once, then
+  // declined; without an offer the panel's decline.
   void PressGameOver() {
     auto* screen = dynamic_cast<GameOverUI*>(Top());
     if (!screen || screen->instanceId() != m_gameOver || m_gameOverPressed) return;
     if (Engine::Time::realtimeSinceStartupAsDouble() - m_gameOverSeenAt < GAME_OVER_PRESS_DELAY) return;
-    if (Engine::Button* button = GameOverButton(screen); button && button->Click()) m_gameOverPressed = true;
+    if (CloseOpenPopup()) return;
+    if (screen->m_gameWon) {
+      Engine::Button* close = PanelButton(screen->m_gameOverUI, "CloseButton");
+      if (close && close->Click()) m_gameOverPressed = true;
+      return;
+    }
+    if (screen->offerMade() && screen->offerAnswered()) return;
+    Engine::Button* accept = PanelButton(screen->m_oneLastChanceUI, "OneLastChanceButton");
+    Engine::Button* decline = PanelButton(screen->m_oneLastChanceUI, "NoThanksButton");
+    if (screen->offerMade()) {
+      const bool coins = screen->m_oneLastChanceCoinIcon && screen->m_oneLastChanceCoinIcon->activeSelf();
+      if (coins || !m_videoTried) {
+        m_videoTried = !coins;
+        if (accept && accept->Click()) m_gameOverPressed = coins;
+        return;
+      }
+    } else if (!screen->waitingForDecline()) {
+      return;  // an automatic exit or the slow-down offer is under way
+    }
+    if (decline && decline->Click()) m_gameOverPressed = true;
   }
   void PressButtons() {
     m_play.PressIfDue(PlayButton());
@@ -149,7 +180,7 @@ class Autopilot final : public Engine::Component {
     const Car* car = game ? game->GetCar() : nullptr;
     const TrackController* track = TrackController::m_instance.Get();
     const bool driving = car && track && car->GetCarState() == Car::CarState::DRIVING;
-    const bool hold = driving && ShouldHeadAlongX(*car, *track);
+    const bool hold = driving && !LettingGo() && ShouldHeadAlongX(*car, *track);
     if (hold == m_held) return;
     if (hold) {
       Engine::Input::PressPointer(0, 0, 0);
@@ -157,6 +188,19 @@ class Autopilot final : public Engine::Component {
       Engine::Input::ReleasePointer(0);
     }
     m_held = hold;
+  }
+  // With --fall-at: past that share of the track the car goes straight on, once per level.
+  bool LettingGo() {
+    if (g_config.fallAt < 0) return false;
+    const LevelManager* levels = LevelManager::Exist() ? LevelManager::Instance() : nullptr;
+    const GameController* game = GameController::m_instance.Get();
+    if (!levels || !game || game->IsFTUE()) return false;
+    const int level = levels->GetCurrentLevel();
+    if (m_fellAtLevel == level) return !m_fallOver;
+    if (InGameLevelDisplay::GetPlayerPercentageAlongTrack() * 100 < static_cast<float>(g_config.fallAt)) return false;
+    m_fellAtLevel = level;
+    m_fallOver = false;
+    return true;
   }
   void PlayTaps() {
     const std::vector<Tap>& taps = g_config.taps;
@@ -179,6 +223,9 @@ class Autopilot final : public Engine::Component {
   Engine::ObjectId m_gameOver;
   double m_gameOverSeenAt = 0;
   bool m_gameOverPressed = false;
+  bool m_videoTried = false;
+  int m_fellAtLevel = -1;
+  bool m_fallOver = true;  // the let-go of m_fellAtLevel ended with its game-over screen
   size_t m_tap = 0;
   bool m_held = false;
 };

@@ -36,6 +36,7 @@ struct PlayConfig {
   bool autoplay = false;
   std::vector<Tap> taps;
   std::ostream* out = nullptr;
+  int fallAt = -1;  // percent of the track where the autopilot lets the car fall, once per level; -1 never
 };
 
 // For the run that starts next; the world's statics reset clears it.

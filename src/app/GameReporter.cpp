@@ -21,10 +21,12 @@
 #include "gameplay/Car.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameEvents.h"
+#include "gameplay/GameOverStats.h"
 #include "gameplay/GameOverUI.h"
 #include "gameplay/GameScreen.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/TrackController.h"
+#include "server/EconomyRecords.h"
 
 namespace Swervix::App {
 namespace {
@@ -94,6 +96,7 @@ class GameReporter final : public Engine::Component {
     ReportTopScreen();
     ReportStartButton();
     ReportCar();
+    ReportGameOver();
   }
 
  private:
@@ -132,6 +135,9 @@ class GameReporter final : public Engine::Component {
     UI::ScreenManager* manager = UI::ScreenManager::Exist() ? UI::ScreenManager::Instance() : nullptr;
     UI::Screen* top = manager ? manager->GetCurrentScreen() : nullptr;
     if (Engine::Ref<UI::Screen>(top).id() == m_topScreen.id()) return;
+    // A decline leaves in the frame it is pressed, before this screen could see its answer.
+    if (m_offerShown && m_outcome == GameOverUI::OfferOutcome::None) Say("one last chance declined");
+    m_offerShown = false;
     m_topScreen = top;
     if (auto* start = dynamic_cast<StartScreen*>(top)) {
       Say("screen: start");
@@ -148,6 +154,9 @@ class GameReporter final : public Engine::Component {
         button->onClick.AddListener({this, &GameReporter::OnStartPressed});
       }
     } else if (auto* gameOver = dynamic_cast<GameOverUI*>(top)) {
+      m_offerReported = false;
+      m_noticeReported = false;
+      m_outcome = GameOverUI::OfferOutcome::None;
       Say("screen: game over");
       Say(gameOver->m_gameWon ? std::string("game over: won")
                               : "game over: lost at " + std::to_string(std::lround(gameOver->m_percentComplete)) + " %");
@@ -198,6 +207,48 @@ class GameReporter final : public Engine::Component {
     }
   }
 
+  // What the game-over screen offers and how it ends, and the won level's car notice.
+  void ReportGameOver() {
+    auto* screen = dynamic_cast<GameOverUI*>(m_topScreen.Get());
+    if (!screen || !screen->shown()) return;
+    if (!m_offerReported) {
+      m_offerReported = true;
+      if (!screen->m_gameWon) {
+        if (!screen->offerMade()) {
+          Say("no last chance");
+        } else if (screen->m_oneLastChanceCoinIcon && screen->m_oneLastChanceCoinIcon->activeSelf()) {
+          Say("one last chance: " + std::to_string(GameOverUI::OneLastChanceCost()) + " coins");
+          m_offerShown = true;
+        } else {
+          Say("one last chance: video");
+          m_offerShown = true;
+        }
+      }
+    }
+    if (screen->offerOutcome() != m_outcome) {
+      m_outcome = screen->offerOutcome();
+      if (m_outcome == GameOverUI::OfferOutcome::Taken) Say("one last chance taken");
+      if (m_outcome == GameOverUI::OfferOutcome::Declined) Say("one last chance declined");
+      if (m_outcome == GameOverUI::OfferOutcome::Expired) Say("one last chance expired");
+    }
+    const GameOverStats* stats = screen->m_gameOverStats.Get();
+    const CarUnlockInXLevels* notice = stats ? stats->m_carUnlockAfterX.Get() : nullptr;
+    if (!m_noticeReported && notice && notice->LevelsToNextCar()) {
+      m_noticeReported = true;
+      const auto& car = notice->GetProductToAutoScrollTo();
+      const int levels = *notice->LevelsToNextCar();
+      if (car) {
+        Say("car unlocked: " + car->clientID);
+      } else if (levels > 0) {
+        Say("next car in " + std::to_string(levels) + (levels == 1 ? " level" : " levels"));
+      }
+    }
+  }
+
+  bool m_offerReported = false;
+  bool m_offerShown = false;  // on the game-over screen now on top
+  bool m_noticeReported = false;
+  GameOverUI::OfferOutcome m_outcome = GameOverUI::OfferOutcome::None;
   bool m_ownershipReported = false;
   Engine::Ref<UI::Screen> m_topScreen;
   int m_raceStartedFrame = -1;

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/CarEffects.h"
 #include "app/GamePlayers.h"
@@ -39,7 +41,13 @@
 #include "gameplay/Car.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameOverLevelDisplay.h"
+#include "gameplay/GameOverStats.h"
 #include "gameplay/GameOverUI.h"
+#include "gameplay/PopUpLevelUnlock.h"
+#include "frontend/MenuObserver.h"
+#include "frontend/SlowDownPowerUp.h"
+#include "core/ui/UIAnimator.h"
 #include "gameplay/GameScreen.h"
 #include "gameplay/InGameLevelDisplay.h"
 #include "gameplay/Movement3D.h"
@@ -382,23 +390,117 @@ GameObject* BuildGameScreen() {
   return root;
 }
 
+// An animation controller in real time (the fall leaves the time scale near 0) and its UI animator.
+ZQCore::UIAnimator* AddRealTimeAnimator(GameObject* object, std::initializer_list<std::pair<const char*, float>> states) {
+  auto* animator = object->AddComponent<Engine::Animator>();
+  animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+  auto* ui = object->AddComponent<ZQCore::UIAnimator>();
+  for (const auto& [name, seconds] : states) {
+    animator->AddState(name, seconds);
+    ui->AddState(name);
+  }
+  return ui;
+}
+
+GameObject* Icon(GameObject* parent, const char* name, bool active) {
+  GameObject* icon = Child(parent, name);
+  auto* rect = icon->AddComponent<Engine::RectTransform>();
+  rect->SetAnchors({0.1f, 0.5f}, {0.1f, 0.5f});
+  rect->SetSizeDelta({120, 120});
+  icon->AddComponent<Engine::Image>()->SetRaycastTarget(false);
+  icon->SetActive(active);
+  return icon;
+}
+
+GameObject* BuildGameOverLevelBar(GameObject* parent, GameOverUI* screen) {
+  GameObject* bar = Child(parent, "GameOverLevelDisplay");
+  auto* display = bar->AddComponent<GameOverLevelDisplay>();
+  display->m_currentLevel = AddLabel(bar, "CurrentLevel", {0.15f, 0.85f}, "", 80);
+  display->m_nextLevel = AddLabel(bar, "NextLevel", {0.85f, 0.85f}, "", 80);
+  GameObject* visuals = Child(bar, "Visuals");
+  GameObject* fill = Child(visuals, "Bar");
+  fill->AddComponent<Engine::RectTransform>()->SetSizeDelta({700, 40});
+  auto* image = fill->AddComponent<Engine::Image>();
+  image->SetRaycastTarget(false);
+  display->m_barVisual = image;
+  GameObject* start = Child(visuals, "BarStart");
+  start->transform()->SetLocalPosition({-350, 0, 0});
+  GameObject* end = Child(visuals, "BarEnd");
+  end->transform()->SetLocalPosition({350, 0, 0});
+  GameObject* marker = Child(visuals, "Marker");
+  display->m_visuals = visuals;
+  display->m_barStartPos = start->transform();
+  display->m_barEndPos = end->transform();
+  display->m_barVisuals = marker->transform();
+  bar->SetActive(false);
+  screen->m_gameoverLevelDisplay = display;
+  return bar;
+}
+
 GameObject* BuildGameOverUI() {
   GameObject* root = GameObject::Create("GameOverUI");
   StretchOverParent(root);
   auto* screen = root->AddComponent<GameOverUI>();
   screen->m_screenID = UI::ScreenID::RESULT_SCREEN;
+  GameObject* background = Child(root, "Background");
+  StretchOverParent(background);
+  background->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.6f});
+  screen->m_backgroundImage = background;
+  BuildGameOverLevelBar(root, screen);
+
+  // The result panel.
   GameObject* result = Child(root, "GameOverUI");
   StretchOverParent(result);
+  screen->m_gameOverAnim = AddRealTimeAnimator(result, {{GameOverUI::ANIM_INTRO, 0.5f}});
+  screen->m_titleText = AddLabel(result, "TitleText", {0.5f, 0.75f}, "", 120);
+  GameObject* statsParent = Child(result, "GameOverStatsParent");
+  screen->m_gameOverStatsParent = statsParent->transform();
+  screen->m_gameOverStatsGO = GAME_OVER_STATS_TEMPLATE;
+  GameObject* ambient = Child(result, "CrossPromoAmbientContainer");
+  screen->m_crossPromoAmbientContainer = ambient;
+  GameObject* coins = CoinWidget::Build();
+  coins->transform()->SetParent(result->transform(), false);
+  auto* widget = coins->GetComponent<CoinWidget>();
+  widget->Config(CoinWidget::BehaviourType::GAME_OVER_SCREEN, false);  // on at AllowCoinWidgetToRefresh
+  screen->m_coinWidget = widget;
   GameObject* close = Child(result, "CloseButton");
-  AddButtonGraphic(close, {0.5f, 0.3f}, {600, 220}, {0.98f, 0.76f, 0.15f, 1}, "CONTINUE");
+  AddButtonGraphic(close, {0.5f, 0.2f}, {600, 220}, {0.98f, 0.76f, 0.15f, 1}, "CONTINUE");
   close->AddComponent<Engine::Button>()->onClick.AddListener({screen, &GameOverUI::OnClosePressed});
+  screen->m_tapToContinue = AddLabel(result, "TapToContinue", {0.5f, 0.1f}, "Tap to continue", 60)->gameObject();
+  screen->m_gameOverUI = result;
+
+  // The offer panel: one last chance within its countdown, or the way home.
   GameObject* offer = Child(root, "OneLastChanceUI");
   StretchOverParent(offer);
+  screen->m_lastChanceCountDown =
+      AddRealTimeAnimator(offer, {{GameOverUI::ANIM_LAST_CHANCE_IN, 0.5f},
+                                  {GameOverUI::ANIM_LAST_CHANCE_NO_OUT, 0.5f},
+                                  {GameOverUI::ANIM_LAST_CHANCE_YES_OUT, 0.5f},
+                                  {GameOverUI::ANIM_NO_LAST_CHANCE_IN, 0.5f}});
+  screen->m_levelLosePercentageText = AddLabel(offer, "LevelLosePercentageText", {0.5f, 0.75f}, "", 90);
+  GameObject* pips = Child(offer, "CountPips");
+  screen->m_lastChanceCountPips = AddRealTimeAnimator(pips, {{GameOverUI::ANIM_TIMER, 5.0f}});
+  GameObject* accept = Child(offer, "OneLastChanceButton");
+  AddButtonGraphic(accept, {0.5f, 0.45f}, {700, 240}, {0.3f, 0.8f, 0.35f, 1}, "ONE LAST CHANCE");
+  accept->AddComponent<Engine::Button>()->onClick.AddListener({screen, &GameOverUI::OnOneLastChancePressed});
+  screen->m_oneLastChanceVideoIcon = Icon(accept, "VideoIcon", true);
+  screen->m_oneLastChanceFreeVideoIcon = Icon(accept, "FreeVideoIcon", false);
+  GameObject* coinIcon = Icon(accept, "CoinIcon", false);
+  screen->m_oneLastChanceCoinIcon = coinIcon;
+  screen->m_oneLastChanceCoinText = AddLabel(coinIcon, "CoinText", {0.5f, 0.5f}, "", 60);
   GameObject* decline = Child(offer, "NoThanksButton");
-  AddButtonGraphic(decline, {0.5f, 0.3f}, {600, 220}, {0.6f, 0.6f, 0.6f, 1}, "NO THANKS");
+  AddButtonGraphic(decline, {0.5f, 0.25f}, {600, 220}, {0.6f, 0.6f, 0.6f, 1}, "NO THANKS");
   decline->AddComponent<Engine::Button>()->onClick.AddListener({screen, &GameOverUI::OnOneLastChanceNoThanksPressed});
-  screen->m_gameOverUI = result;
   screen->m_oneLastChanceUI = offer;
+
+  GameObject* slowDown = Child(root, "SlowDownPowerUp");
+  StretchOverParent(slowDown);
+  auto* powerUp = slowDown->AddComponent<SlowDownPowerUp>();
+  powerUp->m_title = AddLabel(slowDown, "Title", {0.5f, 0.7f}, "", 90);
+  powerUp->m_body = AddLabel(slowDown, "Body", {0.5f, 0.6f}, "", 60);
+  powerUp->m_percentComplete = AddLabel(slowDown, "Percentage", {0.5f, 0.5f}, "", 70);
+  slowDown->SetActive(false);
+  screen->m_slowDownPowerUp = powerUp;
   return root;
 }
 
@@ -420,6 +522,8 @@ void RegisterMainScene() {
   Engine::Templates::Register<StartScreen>(SwervixScreenManager::GetScreenName(Screen::START_SCREEN), &BuildStartScreen);
   Engine::Templates::Register<GameScreen>(SwervixScreenManager::GetScreenName(Screen::GAME_SCREEN), &BuildGameScreen);
   Engine::Templates::Register<GameOverUI>(SwervixScreenManager::GetScreenName(Screen::GAME_OVER_UI), &BuildGameOverUI);
+  Engine::Templates::Register<GameOverStats>(GAME_OVER_STATS_TEMPLATE, &GameOverStats::Build);
+  PopUpLevelUnlock::RegisterTemplate();
   PopUpPause::RegisterTemplate();
   PopUpNewThemeUnlocked::RegisterTemplate();
   CoinWidget::RegisterTemplate();
@@ -437,6 +541,7 @@ void BuildMainScene() {
   bootstrap->m_camera = camera;
 
   GameObject::Create("GameManager")->AddComponent<GameManager>()->m_carModels = {DEFAULT_CAR_TEMPLATE};
+  GameObject::Create("MenuObserver")->AddComponent<MenuObserver>();
 
   BuildGamePlayers();
 }

@@ -10,6 +10,7 @@ namespace Swervix::App {
 inline constexpr const char* MAIN_SCENE = "MainScene";
 inline constexpr const char* ARENA_TEMPLATE = "Prefabs/Arena";
 inline constexpr const char* THEME_MANAGER_TEMPLATE = "Prefabs/ThemeManager";
+inline constexpr const char* GAME_OVER_STATS_TEMPLATE = "Prefabs/UI/GameOverStats";
 inline constexpr const char* DEFAULT_CAR_TEMPLATE = "Prefabs/Cars/09_Muscle_Red";
 
 // Registers "MainScene" and its templates; once, before any world exists.

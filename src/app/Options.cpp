@@ -22,6 +22,7 @@ const char* Usage() {
   return "usage: swervix [options]\n"
          "  --frames N          quit after N frames (default: run until SIGINT/SIGTERM)\n"
          "  --levels N          quit once N levels (N >= 1) have ended; the tutorial is no level\n"
+         "  --fall-at P         the autopilot stops steering at P % of the track, once per level\n"
          "  --data-dir DIR      keep save data in DIR\n"
          "  --seed N            seed the engine's random generator\n"
          "  --fixed-clock       step fixed 1/60 s frames as fast as possible\n"
@@ -118,6 +119,14 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
         return result;
       }
       o.frames = frames;
+    } else if (arg == "--fall-at") {
+      int64_t percent = 0;
+      if (!value(v)) return result;
+      if (!ParseNumber(v, percent) || percent < 0 || percent > 100) {
+        result.error = "--fall-at needs a percent of the track from 0 to 100, not '" + std::string(v) + "'";
+        return result;
+      }
+      o.fallAt = static_cast<int>(percent);
     } else if (arg == "--levels") {
       int64_t levels = 0;
       if (!value(v)) return result;

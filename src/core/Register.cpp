@@ -14,6 +14,7 @@
 #include "engine/FrameHooks.h"
 #include "engine/NamedOperations.h"
 #include "gameplay/AnimEvents.h"
+#include "gameplay/GameOverStats.h"
 #include "server/PopupForceUpgrade.h"
 #include "xpromo/XPromoWidgets.h"
 
@@ -23,6 +24,7 @@ void Register() {
   Engine::LoadHooks::Add(&ZQCore::Utils::ActionsDispatcher::Initialize);
   Engine::NamedOperations::Register<ZQCore::UIAnimator>("AnimationFinished", &ZQCore::UIAnimator::AnimationFinished);
   AnimEvents::Register();
+  GameOverStats::Register();
   ZQCore::DefaultTemplates::Register();
   ZQUserInterface::PopUpSettings::RegisterTemplate();
   ZQServer::UI::PopupForceUpgrade::RegisterTemplate();

@@ -4,6 +4,7 @@
 
 #include "core/audio/AudioSoundList.h"
 #include "core/umbrella/AudioAccess.h"
+#include "core/umbrella/GameSettingsAccess.h"
 #include "core/umbrella/HapticsAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Collision.h"
@@ -15,6 +16,7 @@
 #include "engine/Transform.h"
 #include "gameplay/AudioChannels.h"
 #include "gameplay/CameraController.h"
+#include "gameplay/CoinPickup.h"
 #include "gameplay/FallingSequence.h"
 #include "gameplay/GameController.h"
 #include "gameplay/LeapDownToStartLine.h"
@@ -22,6 +24,8 @@
 #include "gameplay/Rotator.h"
 #include "gameplay/TrackController.h"
 #include "gameplay/TrackSection.h"
+#include "frontend/SwervixProducts.h"
+#include "settings/GameSettings.h"
 
 using Engine::Quaternion;
 using Engine::Vector3;
@@ -294,6 +298,13 @@ void Car::OnTriggerEnter(Engine::Collider* other) {
   if (!object) return;
   if (object->GetComponent<RoadBump>()) Bump();
   if (object->GetComponent<DontTumbleBox>()) m_dontTumble = true;
+  if (object->CompareTag(CoinPickup::TAG)) {
+    if (auto* pickup = object->GetComponent<CoinPickup>()) pickup->Collect();
+    const auto settings = Umbrella::GameSettings().GetGameSettings();
+    const int value = settings && settings->inGameSettings ? settings->inGameSettings->pickupCoinValue
+                                                           : SwervixServerObject::InGameSettings().pickupCoinValue;
+    SwervixProducts::AwardCoins(value, COIN_DESCRIPTION, true);
+  }
 }
 
 void Car::OnTriggerExit(Engine::Collider* other) {

@@ -64,6 +64,7 @@ class Car : public ZQCore::Utils::BaseBehaviour {
   static constexpr float COLLIDER_HEIGHT = 1.2f;
   static constexpr float GROUNDED_DISTANCE = 0.4f;
   static constexpr const char* BODY_NODE = "Body";  // under the tilt node; carries the drive-off tween
+  static constexpr const char* COIN_DESCRIPTION = "COLLECTED_COIN";
   static constexpr float DRIVE_OFF_DELAY = 0.5f;    // scaled seconds
   static constexpr float DRIVE_OFF_TIME = 2;
   static constexpr Engine::Vector3 DRIVE_OFF_OFFSET{0, 0, 30};

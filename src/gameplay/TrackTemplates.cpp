@@ -11,6 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
+#include "gameplay/CoinPickup.h"
 #include "gameplay/CoinSpawnerGroup.h"
 #include "gameplay/TrackController.h"
 #include "gameplay/TrackSection.h"
@@ -24,7 +25,8 @@ using Engine::Vector3;
 using ZQCore::Json::Value;
 
 constexpr const char* TEMPLATE_FOLDER = "Track/";
-constexpr const char* COIN_TAG = "CoinPickup";
+constexpr float COIN_SPIN = 180;         // degrees per second
+constexpr float COIN_SPIN_OFFSET = 15;   // degrees per unit of distance
 constexpr float VOLUME_THICKNESS = 0.2f;
 constexpr float ENTRANCE_DEPTH = 0.5f;
 constexpr float FLOOR_DEPTH = 1;
@@ -179,7 +181,7 @@ GameObject* BuildSection(const SectionSpec& spec, const std::string& coinTemplat
 
 GameObject* BuildCoin(const std::shared_ptr<Engine::Material>& gold) {
   GameObject* root = GameObject::Create("CoinPickup");
-  root->SetTag(COIN_TAG);
+  root->SetTag(CoinPickup::TAG);
   auto* trigger = root->AddComponent<BoxCollider>();
   trigger->SetSize({1, 1, 0.3f});
   trigger->SetTrigger(true);
@@ -189,6 +191,16 @@ GameObject* BuildCoin(const std::shared_ptr<Engine::Material>& gold) {
   auto* renderer = coin->AddComponent<Engine::MeshRenderer>();
   renderer->SetShape(Engine::PrimitiveShape::Cylinder);
   renderer->SetSharedMaterial(gold);
+  GameObject* burst = Child(root, "CollectBurst");
+  auto* particles = burst->AddComponent<Engine::ParticleSystem>();
+  particles->SetLoop(false);
+  particles->SetDuration(1);
+  burst->SetActive(false);
+  auto* pickup = root->AddComponent<CoinPickup>();
+  pickup->m_rotationSpeed = COIN_SPIN;
+  pickup->m_rotationOffset = COIN_SPIN_OFFSET;
+  pickup->m_coin = coin;
+  pickup->m_collectParticleSystem = burst;
   return root;
 }
 
@@ -219,7 +231,7 @@ TemplatePaths Register() {
   gold->SetColor({1, 0.8f, 0.2f, 1});
   if (const std::string* coin = doc["coin"].AsText()) {
     paths.coin = *coin;
-    Engine::Templates::Register<Engine::BoxCollider>(paths.coin, [gold] { return BuildCoin(gold); });
+    Engine::Templates::Register<CoinPickup>(paths.coin, [gold] { return BuildCoin(gold); });
   }
   if (const auto* sections = doc["sections"].AsList()) {
     for (const Value& entry : *sections) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UmbrellaFakes.h"
 #include "core/events/OldUIEvents.h"
 #include "core/umbrella/CoreAccess.h"
 #include "engine/Input.h"
@@ -47,6 +48,12 @@ class RemoteSettings : public ZQCore::Services::IGameSettingsManager {
 
 class LevelLoopTest : public GameTest::GameFixture {
  protected:
+  // The won result asks the market for a special offer and pays its bonus.
+  void SetUp() override {
+    GameFixture::SetUp();
+    ZQCore::Umbrella::InitialiseMarketUmbrella(&m_market);
+    ZQCore::Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &m_bank);
+  }
   void CountEvent(ZQCore::Events::HubEvent<>& event, int& count) {
     event.Add(&count, [&count] { ++count; });
   }
@@ -58,6 +65,9 @@ class LevelLoopTest : public GameTest::GameFixture {
   }
   Car* MakeCar() { return Engine::Templates::Instantiate(Swervix::App::DEFAULT_CAR_TEMPLATE)->GetComponent<Car>(); }
   UI::Screen* TopScreen() { return UI::ScreenManager::Instance()->GetCurrentScreen(); }
+
+  CoreTest::FakeMarket m_market;
+  CoreTest::FakeBank m_bank;
 };
 
 TEST_F(LevelLoopTest, AFirstStartRunsTheTutorialWithoutTheStartScreen) {

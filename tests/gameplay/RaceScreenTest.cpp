@@ -403,6 +403,8 @@ TEST_F(LevelBarTest, InTheTutorialTheBarIsHiddenAndTheCoinsUntilTheLevelStarts) 
 class GameOverLeaveTest : public RaceScreenTest {
  protected:
   GameOverUI* OpenGameOver(bool won) {
+    Umbrella::InitialiseMarketUmbrella(&market);
+    Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
     LoadNormalMode();
     PressPlay();
     world().Step(STEP);
@@ -415,8 +417,9 @@ class GameOverLeaveTest : public RaceScreenTest {
     world().Step(STEP);
     return screen;
   }
-  static Engine::Button* Button(Engine::Ref<Engine::GameObject> panel) {
-    return panel->GetComponentInChildren<Engine::Button>();
+  static Engine::Button* Button(Engine::Ref<Engine::GameObject> panel, const char* name) {
+    Engine::Transform* button = panel->transform()->Find(name);
+    return button ? button->gameObject()->GetComponent<Engine::Button>() : nullptr;
   }
   void ExpectHome() {
     ASSERT_EQ(UI::ScreenManager::Instance()->GetScreenStackCount(), 1);
@@ -427,6 +430,9 @@ class GameOverLeaveTest : public RaceScreenTest {
     EXPECT_EQ(Engine::Time::fixedDeltaTime(), game()->DefaultFixedDeltaTime());
     EXPECT_EQ(car(), nullptr) << "the arena is set up for the menu";
   }
+
+  CoreTest::FakeMarket market;
+  CoreTest::FakeBank bank;
 };
 
 TEST_F(GameOverLeaveTest, CloseAfterAWinGoesHomeOnceWithANewTrack) {
@@ -436,11 +442,11 @@ TEST_F(GameOverLeaveTest, CloseAfterAWinGoesHomeOnceWithANewTrack) {
   EXPECT_FALSE(screen->m_oneLastChanceUI->activeSelf());
   int tracks = 0;
   TrackController::TrackGenerated.Add(&tracks, [&tracks] { ++tracks; });
-  EXPECT_TRUE(Button(screen->m_gameOverUI)->Click());
+  EXPECT_TRUE(Button(screen->m_gameOverUI, "CloseButton")->Click());
+  screen->OnClosePressed();  // a second close does nothing
+  world().RunFor(0.6, STEP);  // the stats panel's outro
   ExpectHome();
   EXPECT_EQ(tracks, 1);
-  screen->OnClosePressed();
-  EXPECT_EQ(tracks, 1) << "a second close does nothing";
   EXPECT_EQ(Umbrella::Core().GetInt(BucketOnboardingLevelSkip::CURRENT_LEVEL_FAILS, 0), 0);
 }
 
@@ -450,7 +456,7 @@ TEST_F(GameOverLeaveTest, DeclineAfterAFallGoesHomeAndCountsAFail) {
   ASSERT_NE(screen, nullptr);
   EXPECT_FALSE(screen->m_gameOverUI->activeSelf());
   EXPECT_TRUE(screen->m_oneLastChanceUI->activeSelf());
-  EXPECT_TRUE(Button(screen->m_oneLastChanceUI)->Click());
+  EXPECT_TRUE(Button(screen->m_oneLastChanceUI, "NoThanksButton")->Click());
   ExpectHome();
   EXPECT_EQ(Umbrella::Core().GetInt(BucketOnboardingLevelSkip::CURRENT_LEVEL_FAILS, 0), 2);
   ASSERT_NE(audio().Find("AUDIO_SFX_NOT_NOW"), nullptr);

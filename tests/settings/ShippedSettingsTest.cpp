@@ -174,6 +174,9 @@ TEST_F(ShippedSettings, HoldsTheOfflineValues) {
   EXPECT_EQ(adBreak.backgroundColorHexCode, "1A1A2E");
   EXPECT_EQ(adBreak.backgroundTransparency, 80);
   EXPECT_EQ(s.inGameSettings->levelCompleteBonusCoins, 10);
+  // Coins can always pay for a last chance; the catalogue's level-3 car comes with progress.
+  EXPECT_EQ(s.inGameSettings->oneLastChanceCoinCost, 20);
+  EXPECT_TRUE(s.customiseScreenGameSettings->carsUnlockedByProgress);
   EXPECT_EQ(s.freePrizeSettings->coinsAwarded, 400);
   EXPECT_TRUE(s.xpSystemSettings->xpSystemOn);
 
