@@ -345,9 +345,27 @@ class Reader {
     return true;
   }
 
+  // The length left up to the closing quote from p_ (inside a string): what the rest of the string
+  // takes at most, bar replaced bad bytes. Looks a short way only: a long text grows geometrically
+  // at little cost, while scanning it twice would not.
+  std::size_t RestOfString() const {
+    constexpr std::size_t kLookAhead = 256;
+    const unsigned char* q = p_;
+    const unsigned char* const limit = p_ + std::min<std::size_t>(kLookAhead, static_cast<std::size_t>(end_ - p_));
+    for (;;) {
+      q = static_cast<const unsigned char*>(std::memchr(q, '"', static_cast<std::size_t>(limit - q)));
+      if (!q) return static_cast<std::size_t>(limit - p_);
+      const unsigned char* b = q;
+      while (b > p_ && b[-1] == '\\') --b;
+      if ((q - b) % 2 == 0) return static_cast<std::size_t>(q - p_);
+      ++q;
+    }
+  }
+
   // p_ is at the opening quote.
   bool ReadString(std::string& out) {
     ++p_;
+    bool reserved = false;
     for (;;) {
       // Valid UTF-8 stays in the run, so a text without escapes is appended once.
       const unsigned char* run = p_;
@@ -359,6 +377,11 @@ class Reader {
         length = DecodeUtf8(p_, end_, cp);
         if (cp == kInvalid) break;
         p_ += length;
+      }
+      if (!reserved && p_ != end_ && *p_ == '\\') {
+        // A text with escapes is appended piece by piece: size it once.
+        reserved = true;
+        out.reserve(out.size() + static_cast<std::size_t>(p_ - run) + RestOfString());
       }
       out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p_ - run));
       if (p_ == end_) return false;

@@ -221,16 +221,18 @@ Value& Table::Put(std::string&& key, Value&& value) {
 
 namespace {
 
-// Length and first bytes of a key: equal keys have equal prints, so only equal prints need a compare.
+// Length and end bytes of a key: equal keys have equal prints, so only equal prints need a compare.
+// Whole loads only: a print assembled from a short copy stalls on the load that reads it back.
 struct KeyPrint {
   std::size_t size;
   std::uint64_t head;
 };
 
 KeyPrint PrintOf(const std::string& key) noexcept {
-  std::uint64_t head = 0;
-  std::memcpy(&head, key.data(), std::min<std::size_t>(key.size(), sizeof head));
-  return {key.size(), head};
+  const std::size_t size = key.size();
+  if (size == 0) return {0, 0};
+  const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+  return {size, std::uint64_t{bytes[0]} | std::uint64_t{bytes[size / 2]} << 8 | std::uint64_t{bytes[size - 1]} << 16};
 }
 
 }  // namespace
