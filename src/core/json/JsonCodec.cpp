@@ -439,9 +439,12 @@ class Reader {
 
 // ---- Writing ----
 
-// An upper-bound guess of the written size, so the output grows rarely: texts as they are (escapes
-// may still need more), numbers at their longest common length.
+// A guess of the written size from the top two levels, so the output grows rarely without a walk
+// over the whole tree (that walk cost more than the growth it saved): deeper containers count at a
+// typical size per member.
 std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t level, bool indented) {
+  constexpr std::size_t kGuessedLevels = 2;
+  constexpr std::size_t kPerMember = 24;
   switch (value.kind()) {
     case Kind::Null:
     case Kind::Bool: return 5;
@@ -451,14 +454,18 @@ std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t 
     case Kind::Double: return 22;
     case Kind::Text: return value.AsText()->size() + 2;
     case Kind::List: {
+      const List& list = *value.AsList();
+      if (level >= kGuessedLevels) return 2 + list.size() * (kPerMember + separator);
       std::size_t size = 2;
-      for (const Value& element : *value.AsList()) size += EstimateSize(element, separator, level + 1, false) + separator;
+      for (const Value& element : list) size += EstimateSize(element, separator, level + 1, false) + separator;
       return size;
     }
     case Kind::Table: {
+      const Table& table = *value.AsTable();
       const std::size_t perMember = indented ? 3 * (level + 1) + 4 : separator + 3;
       std::size_t size = indented ? 4 + 3 * level : 2;
-      for (const Table::Entry& entry : *value.AsTable()) {
+      if (level >= kGuessedLevels) return size + table.size() * (perMember + kPerMember);
+      for (const Table::Entry& entry : table) {
         size += entry.first.size() + perMember + EstimateSize(entry.second, separator, level + 1, indented);
       }
       return size;
