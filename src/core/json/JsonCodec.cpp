@@ -213,13 +213,11 @@ class Reader {
     std::vector<Open> open;
     std::vector<Table::Entry> members;
     std::vector<Value> elements;
-    std::string key;  // the member name awaiting its value
     for (;;) {
-      // A value is due: read scalars straight into their place.
+      // A value is due: read scalars straight into their place. A member's name is already on the
+      // stack, read in place.
       Value* slot = &root;
-      if (!open.empty()) {
-        slot = open.back().table ? &members.emplace_back(std::move(key), Value()).second : &elements.emplace_back();
-      }
+      if (!open.empty()) slot = open.back().table ? &members.back().second : &elements.emplace_back();
       SkipBlanks();
       if (p_ == end_) return false;
       switch (*p_) {
@@ -264,29 +262,35 @@ class Reader {
         }
         if (*p_ == (inner.table ? '}' : ']')) {
           ++p_;
-          Value container = inner.table ? Value(Table()) : Value(List());
+          open.pop_back();
+          // Still null: the last entry of the parent's stack below this container's own.
+          Value* placeholder = &root;
+          if (!open.empty()) {
+            if (open.back().table) {
+              placeholder = &members[inner.table ? inner.start - 1 : members.size() - 1].second;
+            } else {
+              placeholder = &elements[inner.table ? elements.size() - 1 : inner.start - 1];
+            }
+          }
           if (inner.table) {
+            *placeholder = Value(Table());
             // A repeated key gets the last value in its first place.
-            container.AsTable()->SetAll(
+            placeholder->AsTable()->SetAll(
                 std::make_move_iterator(members.begin() + static_cast<std::ptrdiff_t>(inner.start)),
                 std::make_move_iterator(members.end()));
             members.resize(inner.start);
           } else {
-            container.AsList()->assign(
+            *placeholder = Value(List());
+            placeholder->AsList()->assign(
                 std::make_move_iterator(elements.begin() + static_cast<std::ptrdiff_t>(inner.start)),
                 std::make_move_iterator(elements.end()));
             elements.resize(inner.start);
           }
-          open.pop_back();
-          Value& placeholder =
-              open.empty() ? root : open.back().table ? members.back().second : elements.back();
-          placeholder = std::move(container);
           continue;
         }
         if (inner.table) {
           if (*p_ != '"') return false;
-          key.clear();
-          if (!ReadString(key)) return false;
+          if (!ReadString(members.emplace_back().first)) return false;
           SkipBlanks();
           if (p_ == end_ || *p_ != ':') return false;
           ++p_;
