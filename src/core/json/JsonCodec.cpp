@@ -5,7 +5,9 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <limits>
 #include <vector>
 
@@ -483,15 +485,15 @@ std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t 
 class Writer {
  public:
   Writer(std::string_view separator, std::size_t estimate, bool recordNumbers = false)
-      : separator_(separator), recordNumbers_(recordNumbers) {
-    out_.resize(std::max<std::size_t>(estimate, 16));
-    p_ = out_.data();
-    end_ = p_ + out_.size();
+      : spaced_(separator.size() > 1), recordNumbers_(recordNumbers) {
+    Allocate(std::max<std::size_t>(estimate, 64));
   }
+  ~Writer() { std::free(begin_); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
 
   std::string Take() {
-    out_.resize(static_cast<std::size_t>(p_ - out_.data()));
-    return std::move(out_);
+    return std::string(begin_, p_);
   }
 
   void Write(const Value& value, std::size_t level, bool indented) {
@@ -534,7 +536,7 @@ class Writer {
         Put('[');
         bool first = true;
         for (const Value& element : *value.AsList()) {
-          if (!first) Put(separator_.data(), separator_.size());
+          if (!first) Separate();
           first = false;
           Write(element, level + 1, false);
         }
@@ -558,10 +560,19 @@ class Writer {
   }
 
   void Grow(std::size_t n) {
-    const auto used = static_cast<std::size_t>(p_ - out_.data());
-    out_.resize(std::max(out_.size() * 2, used + n));
-    p_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
+    const auto used = static_cast<std::size_t>(p_ - begin_);
+    Allocate(std::max(static_cast<std::size_t>(end_ - begin_) * 2, used + n));
+    p_ = begin_ + used;
+  }
+
+  // The buffer is raw memory, so neither its first size nor a growth writes bytes that the text
+  // overwrites anyway; a large one grows in place where the system can.
+  void Allocate(std::size_t size) {
+    void* grown = std::realloc(begin_, size);
+    if (!grown) throw std::bad_alloc();
+    if (!begin_) p_ = static_cast<char*>(grown);
+    begin_ = static_cast<char*>(grown);
+    end_ = begin_ + size;
   }
 
   void Put(char c) {
@@ -575,6 +586,14 @@ class Writer {
     p_ += n;
   }
 
+  // "," or ", ": both bytes are stored, the second kept only when spaced.
+  void Separate() {
+    Room(2);
+    p_[0] = ',';
+    p_[1] = ' ';
+    p_ += 1 + spaced_;
+  }
+
   void Indent(std::size_t count) {
     Room(count);
     std::memset(p_, ' ', count);
@@ -585,10 +604,9 @@ class Writer {
     Put('{');
     bool first = true;
     for (const Table::Entry& entry : table) {
-      if (!first) Put(separator_.data(), separator_.size());
+      if (!first) Separate();
       first = false;
-      WriteText(entry.first);
-      Put(':');
+      WriteText(entry.first, ':');
       Write(entry.second, level + 1, false);
     }
     Put('}');
@@ -780,8 +798,9 @@ class Writer {
   }
 
   // Plain bytes go over a word at a time: each word is stored whole, then kept up to the first byte
-  // that needs escaping, so the room reserved holds a word's slack.
-  void WriteText(std::string_view text) {
+  // that needs escaping, so the room reserved holds a word's slack. `after`, when not zero, follows
+  // the closing quote.
+  void WriteText(std::string_view text, char after = 0) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHighs = 0x8080808080808080ull;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -835,13 +854,14 @@ class Writer {
       out = Room(static_cast<std::size_t>(end - p) + 1 + 8);
     }
     *out++ = '"';
+    if (after) *out++ = after;
     p_ = out;
   }
 
-  std::string out_;
-  char* p_ = nullptr;  // the next byte to write in out_
+  char* begin_ = nullptr;
+  char* p_ = nullptr;  // the next byte to write
   char* end_ = nullptr;
-  std::string_view separator_;  // between members and elements of compact containers
+  bool spaced_;  // members and elements of compact containers are separated by ", ", not ","
   bool recordNumbers_ = false;
 };
 
