@@ -169,6 +169,20 @@ bool ParseFloat(std::string_view text, F& out) {
   return true;
 }
 
+// An integer's value from its sign, magnitude and the length of its text (the sign counted), typed as
+// the codecs' number rules say; false beyond the 64-bit range.
+bool TypedInteger(bool negative, std::uint64_t magnitude, std::size_t length, Value& out) {
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  if (magnitude > limit) return false;
+  const std::int64_t value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  if (length <= 9 || (length <= 11 && magnitude <= 2147483647u)) {
+    out = Value(static_cast<std::int32_t>(value));
+  } else {
+    out = Value(value);
+  }
+  return true;
+}
+
 // Integer text: an optional sign and digits, typed by its length as the codecs' number rules say.
 bool ParseInteger(std::string_view text, Value& out) {
   const char* p = text.data();
@@ -187,16 +201,7 @@ bool ParseInteger(std::string_view text, Value& out) {
       return false;
     }
   }
-  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
-  if (magnitude > limit) return false;
-  const std::int64_t value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-  const std::size_t length = text.size();
-  if (length <= 9 || (length <= 11 && magnitude <= 2147483647u)) {
-    out = Value(static_cast<std::int32_t>(value));
-  } else {
-    out = Value(value);
-  }
-  return true;
+  return TypedInteger(negative, magnitude, text.size(), out);
 }
 
 class Reader {
@@ -304,7 +309,8 @@ class Reader {
 
  private:
   void SkipBlanks() {
-    while (p_ < end_ && Is(*p_, kBlank)) ++p_;
+    // No blank byte is above the space.
+    while (p_ < end_ && *p_ <= ' ' && Is(*p_, kBlank)) ++p_;
   }
 
   bool ReadWord(std::string_view word) {
@@ -317,6 +323,25 @@ class Reader {
 
   bool ReadNumber(Value& out) {
     const unsigned char* start = p_;
+    {
+      // Most numbers are a minus at most and up to 19 digits, which cannot overflow: their value is
+      // taken as they are scanned. Anything else is read from its whole text below.
+      const unsigned char* q = p_;
+      const bool negative = *q == '-';
+      q += negative;
+      const unsigned char* const digits = q;
+      const unsigned char* const limit = q + std::min<std::ptrdiff_t>(19, end_ - q);
+      std::uint64_t magnitude = 0;
+      for (; q < limit; ++q) {
+        const unsigned digit = static_cast<unsigned>(*q) - '0';
+        if (digit > 9) break;
+        magnitude = magnitude * 10 + digit;
+      }
+      if (q > digits && (q == end_ || !Is(*q, kNumberChar))) {
+        p_ = q;
+        return TypedInteger(negative, magnitude, static_cast<std::size_t>(q - start), out);
+      }
+    }
     bool hasPoint = false, hasLowerE = false;
     while (p_ < end_ && Is(*p_, kNumberChar)) {
       hasPoint |= *p_ == '.';
