@@ -65,6 +65,7 @@
 #include "economy/Currencies.h"
 #include "economy/MarketEvents.h"
 #include "economy/MarketInterface.h"
+#include "economy/SpecialOfferPopup.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/DeviceClock.h"
@@ -417,6 +418,7 @@ void BuildBootScene() {
       std::make_shared<ZQGameSettings::Interface::GameSettingsScriptable>(DEFAULT_SETTINGS_ASSET);
   auto* rating = object->AddComponent<ZQRating::RatingInterface>();
   auto* market = object->AddComponent<ZQMarket::MarketInterface>();
+  market->m_prefabSpecialOffer = ZQMarket::SpecialOfferPopup::TEMPLATE_PATH;
   auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();
   auto* gameCore = object->AddComponent<ZQGameCore::GameCoreInterface>();
   gameCore->m_loadingScreenTemplate = LOADING_SCREEN_TEMPLATE;

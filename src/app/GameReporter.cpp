@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/GamePlayers.h"
 #include "engine/Button.h"
@@ -13,8 +14,10 @@
 #include "engine/Graphic.h"
 #include "engine/NamedOperations.h"
 #include "engine/Time.h"
+#include "frontend/InventoryItemThemeManager.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
+#include "frontend/SwervixThemeUtils.h"
 #include "gameplay/Car.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameEvents.h"
@@ -87,6 +90,7 @@ class GameReporter final : public Engine::Component {
     TrackController::TrackGenerated.Remove(this, &GameReporter::OnTrackGenerated);
   }
   void LateUpdate() override {
+    ReportOwnership();
     ReportTopScreen();
     ReportStartButton();
     ReportCar();
@@ -170,6 +174,31 @@ class GameReporter final : public Engine::Component {
     m_direction = direction;
   }
 
+  // Once both a car and a theme are equipped: which, and whether this run granted them.
+  void ReportOwnership() {
+    if (m_ownershipReported || !SwervixThemeUtils::Exist() || !InventoryItemThemeManager::Exist()) return;
+    const InventoryItemThemeManager* manager = InventoryItemThemeManager::Instance();
+    if (!manager->DoesCatagoryExist(SwervixThemeUtils::CAR_CATEGORY_ID) ||
+        !manager->DoesCatagoryExist(SwervixThemeUtils::THEME_CATEGORY_ID)) {
+      return;
+    }
+    m_ownershipReported = true;
+    const SwervixThemeUtils* themes = SwervixThemeUtils::Instance();
+    const auto car = themes->GetCurrentlyEquippedCar();
+    const auto theme = themes->GetCurrentlyEquippedTheme();
+    const std::string equipped = "car " + (car ? car->clientID : std::string("none")) + " and theme " +
+                                 (theme ? theme->clientID : std::string("none"));
+    const std::vector<std::string>& granted = themes->GetGrantedDefaults();
+    if (granted.empty()) {
+      Say(equipped + " equipped");
+    } else if (granted.size() == 2) {
+      Say(equipped + " granted and equipped");
+    } else {
+      Say(equipped + " equipped, " + granted.front() + " granted");
+    }
+  }
+
+  bool m_ownershipReported = false;
   Engine::Ref<UI::Screen> m_topScreen;
   int m_raceStartedFrame = -1;
   bool m_startReady = false;

@@ -1,8 +1,11 @@
 #include "app/MainScene.h"
 #include "app/SplashScreens.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "app/CarEffects.h"
 #include "app/GamePlayers.h"
@@ -20,8 +23,11 @@
 #include "engine/Rigidbody.h"
 #include "engine/Scenes.h"
 #include "engine/Templates.h"
+#include "engine/Texture.h"
 #include "engine/Transform.h"
+#include "frontend/CoinWidget.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
 #include "frontend/PopUpPause.h"
 #include "frontend/StartScreen.h"
@@ -36,6 +42,7 @@
 #include "gameplay/GameOverUI.h"
 #include "gameplay/GameScreen.h"
 #include "gameplay/InGameLevelDisplay.h"
+#include "gameplay/Movement3D.h"
 #include "gameplay/SwervixBootstrap.h"
 #include "gameplay/TrackController.h"
 
@@ -107,29 +114,81 @@ GameObject* BuildArena(const TrackTemplates::TemplatePaths& sections) {
   return root;
 }
 
+// A small solid picture, as the customise screen shows for an item.
+std::shared_ptr<Engine::Sprite> SolidPicture(const std::string& name, Color color) {
+  constexpr int SIZE = 4;
+  auto texture = std::make_shared<Engine::Texture2D>(SIZE, SIZE);
+  const auto channel = [](float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255 + 0.5f); };
+  for (int y = 0; y < SIZE; ++y) {
+    for (int x = 0; x < SIZE; ++x) texture->SetPixel(x, y, {channel(color.r), channel(color.g), channel(color.b), 255});
+  }
+  texture->SetName(name);
+  auto sprite = Engine::Sprite::Create(texture, {0, 0, SIZE, SIZE});
+  sprite->SetName(name);
+  return sprite;
+}
+
+struct CarAsset {
+  const char* clientID;
+  const char* localisationKey;
+  Color body;
+};
+
+// One per car of the catalogue; the first is the default.
+constexpr CarAsset CARS[] = {
+    {"09_Muscle_Red", "Car.MuscleCar", {0.85f, 0.12f, 0.1f, 1}},
+    {"03_Compact_Yellow", "Car.Hatchback", {0.98f, 0.82f, 0.12f, 1}},
+    {"05_Pickup_Green", "Car.Van", {0.2f, 0.68f, 0.25f, 1}},
+    {"07_Sports_Black", "Car.RaceCar", {0.08f, 0.08f, 0.1f, 1}},
+};
+
+struct ThemeAsset {
+  const char* clientID;
+  Color startScreen, cameraBack, leg, light;
+};
+
+// One per theme of the catalogue; the first is the default.
+constexpr ThemeAsset THEMES[] = {
+    {"Theme_Diamond_Blue", {0.16f, 0.45f, 0.85f, 1}, {0.11f, 0.33f, 0.71f, 1}, {0.35f, 0.66f, 0.95f, 1}, {0.95f, 0.97f, 1, 1}},
+    {"Theme_Sunset_Orange", {0.96f, 0.55f, 0.2f, 1}, {0.86f, 0.38f, 0.16f, 1}, {0.99f, 0.72f, 0.4f, 1}, {1, 0.9f, 0.78f, 1}},
+    {"Theme_Neon_Purple", {0.45f, 0.18f, 0.75f, 1}, {0.28f, 0.1f, 0.5f, 1}, {0.85f, 0.3f, 0.95f, 1}, {0.92f, 0.85f, 1, 1}},
+};
+
+std::string CarTemplate(const CarAsset& car) { return std::string("Prefabs/Cars/") + car.clientID; }
+
 GameObject* BuildThemeManager() {
   GameObject* root = GameObject::Create("ThemeManager");
   auto* manager = root->AddComponent<InventoryItemThemeManager>();
-  auto car = std::make_shared<CarScriptableAccessor>();
-  car->clientID = SwervixThemeUtils::DEFAULT_CAR_CLIENT_ID;
-  car->category = SwervixThemeUtils::CAR_CATEGORY_ID;
-  car->isDefault = true;
-  car->carGO = DEFAULT_CAR_TEMPLATE;
-  auto theme = std::make_shared<ThemeScriptableAccessor>();
-  theme->clientID = SwervixThemeUtils::DEFAULT_THEME_ID_CLIENT_ID;
-  theme->category = SwervixThemeUtils::THEME_CATEGORY_ID;
-  theme->isDefault = true;
-  theme->startScreenBackgroundColour = {0.16f, 0.45f, 0.85f, 1};
-  theme->cameraBackColour = {0.11f, 0.33f, 0.71f, 1};
-  theme->legColour = {0.35f, 0.66f, 0.95f, 1};
-  theme->directionalLightColour = {0.95f, 0.97f, 1, 1};
-  theme->surfaceMaterial = Engine::Material::Create("Surface_Diamond_Blue");
-  manager->m_itemsList = {car, theme};
+  for (const CarAsset& asset : CARS) {
+    auto car = std::make_shared<CarScriptableAccessor>();
+    car->clientID = asset.clientID;
+    car->category = SwervixThemeUtils::CAR_CATEGORY_ID;
+    car->localisationKey = asset.localisationKey;
+    car->categoryLocalisationKey = "Category.Car";
+    car->displayImage = SolidPicture(asset.clientID, asset.body);
+    car->isDefault = &asset == &CARS[0];
+    car->carGO = CarTemplate(asset);
+    manager->m_itemsList.push_back(car);
+  }
+  for (const ThemeAsset& asset : THEMES) {
+    auto theme = std::make_shared<ThemeScriptableAccessor>();
+    theme->clientID = asset.clientID;
+    theme->category = SwervixThemeUtils::THEME_CATEGORY_ID;
+    theme->displayImage = SolidPicture(asset.clientID, asset.startScreen);
+    theme->highResDisplayImage = SolidPicture(std::string(asset.clientID) + "_HighRes", asset.startScreen);
+    theme->isDefault = &asset == &THEMES[0];
+    theme->startScreenBackgroundColour = asset.startScreen;
+    theme->cameraBackColour = asset.cameraBack;
+    theme->legColour = asset.leg;
+    theme->directionalLightColour = asset.light;
+    theme->surfaceMaterial = Engine::Material::Create(std::string("Surface_") + (asset.clientID + 6));
+    manager->m_itemsList.push_back(theme);
+  }
   return root;
 }
 
-GameObject* BuildCar() {
-  GameObject* root = GameObject::Create("09_Muscle_Red");
+GameObject* BuildCar(const CarAsset& asset) {
+  GameObject* root = GameObject::Create(asset.clientID);
   auto* body = root->AddComponent<Engine::Rigidbody>();
   body->SetMass(CAR_MASS);
   body->SetDrag(0);
@@ -145,12 +204,20 @@ GameObject* BuildCar() {
   capsule->SetCenter({0, Car::COLLIDER_HEIGHT * 0.5f - PIVOT_ABOVE_CAPSULE_BOTTOM, 0});
   GameObject* rotate = Child(root, "Rotate");
   GameObject* tilt = Child(rotate, "Tilt");
-  Child(tilt, "Body");  // what the drive-off tween moves
+  GameObject* bodyNode = Child(tilt, Car::BODY_NODE);  // what the drive-off tween moves
+  bodyNode->AddComponent<Movement3D>();
   auto* car = root->AddComponent<Car>();
   car->m_rigidBody = body;
   car->m_rotateNode = rotate->transform();
   car->m_tiltNode = tilt->transform();
   AddCarEffects(root, tilt, car);
+  // The car's own colour, held for its body model. Not drawn: the chase camera sits so close that a
+  // stand-in box would hide the track.
+  auto paint = Engine::Material::Create(std::string("Car_") + asset.clientID);
+  paint->SetColor(Engine::Material::MAIN_COLOR, asset.body);
+  auto* shell = Child(bodyNode, "Paint")->AddComponent<Engine::MeshRenderer>();
+  shell->SetSharedMaterial(paint);
+  shell->SetEnabled(false);
   return root;
 }
 
@@ -308,7 +375,9 @@ GameObject* BuildGameScreen() {
   screen->m_videoTutorialButtonAnimator = buttonAnimator;
   screen->m_videoTutorialButton = button;
 
-  GameObject* coins = AddLabel(root, "CoinCounter", {0.5f, 0.95f}, "", 60)->gameObject();
+  GameObject* coins = CoinWidget::Build();
+  coins->transform()->SetParent(root->transform(), false);
+  coins->GetComponent<CoinWidget>()->Config(CoinWidget::BehaviourType::GAMEPLAY_SCREEN, true);
   BuildLevelBar(root, coins);
   return root;
 }
@@ -345,12 +414,16 @@ void RegisterMainScene() {
   RegisterCarEffectTemplates();
   Engine::Templates::Register<Arena>(ARENA_TEMPLATE, [sections] { return BuildArena(sections); });
   Engine::Templates::Register<InventoryItemThemeManager>(THEME_MANAGER_TEMPLATE, &BuildThemeManager);
-  Engine::Templates::Register<Car>(DEFAULT_CAR_TEMPLATE, &BuildCar);
+  for (const CarAsset& car : CARS) {
+    Engine::Templates::Register<Car>(CarTemplate(car), [&car] { return BuildCar(car); });
+  }
   Engine::Templates::Register<StartScreen>(SwervixScreenManager::GetScreenName(Screen::START_SCREEN), &BuildStartScreen);
   Engine::Templates::Register<GameScreen>(SwervixScreenManager::GetScreenName(Screen::GAME_SCREEN), &BuildGameScreen);
   Engine::Templates::Register<GameOverUI>(SwervixScreenManager::GetScreenName(Screen::GAME_OVER_UI), &BuildGameOverUI);
   PopUpPause::RegisterTemplate();
   PopUpNewThemeUnlocked::RegisterTemplate();
+  CoinWidget::RegisterTemplate();
+  PopUpNeedMoreCoins::RegisterTemplates();
 }
 
 void BuildMainScene() {

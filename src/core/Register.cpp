@@ -6,6 +6,7 @@
 #include "core/ui/PopUpSettings.h"
 #include "core/ui/UIAnimator.h"
 #include "core/utils/ActionsDispatcher.h"
+#include "economy/SpecialOfferPopup.h"
 #include "engine/FrameHooks.h"
 #include "engine/NamedOperations.h"
 #include "gameplay/AnimEvents.h"
@@ -24,6 +25,7 @@ void Register() {
   ZQGDPR::PopUpGDPR::RegisterTemplates();
   ZQXPromo::UI::RegisterTemplates();
   ZQAds::Ads::AdsProviderIS::Register();
+  ZQMarket::SpecialOfferPopup::RegisterTemplate();
 }
 
 }  // namespace Swervix

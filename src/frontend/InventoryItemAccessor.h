@@ -7,7 +7,8 @@
 
 namespace Engine {
 class Material;
-}
+class Sprite;
+}  // namespace Engine
 
 class InventoryItemAccessor {
  public:
@@ -18,6 +19,7 @@ class InventoryItemAccessor {
   std::string localisationKey;
   std::string categoryLocalisationKey;
   std::string description;
+  std::shared_ptr<Engine::Sprite> displayImage;
   bool isDefault = false;  // the fallback asset of its category
 };
 
@@ -33,4 +35,12 @@ class ThemeScriptableAccessor : public InventoryItemAccessor {
   Engine::Color legColour;
   Engine::Color directionalLightColour;
   std::shared_ptr<Engine::Material> surfaceMaterial;
+  std::shared_ptr<Engine::Sprite> highResDisplayImage;
+};
+
+// An item's client id with its picture; nothing in the game reads it.
+class InventoryItemData {
+ public:
+  std::string clientID;
+  std::shared_ptr<Engine::Sprite> displayImage;
 };

@@ -18,6 +18,7 @@
 #include "gameplay/FallingSequence.h"
 #include "gameplay/GameController.h"
 #include "gameplay/LeapDownToStartLine.h"
+#include "gameplay/Movement3D.h"
 #include "gameplay/Rotator.h"
 #include "gameplay/TrackController.h"
 #include "gameplay/TrackSection.h"
@@ -75,6 +76,9 @@ void Car::Awake() {
     center.y += (COLLIDER_HEIGHT - oldHeight) * 0.5f;
     capsule->SetCenter(center);
   }
+  Engine::Transform* tilt = m_tiltNode.Get();
+  Engine::Transform* body = tilt ? tilt->Find(BODY_NODE) : nullptr;
+  m_movementEffect = body ? body->GetComponent<Movement3D>() : nullptr;
   SetUpEffects();
 }
 
@@ -335,7 +339,7 @@ void Car::ResetCar() {
   m_carState = CarState::WAITING_FOR_START;
   if (Engine::Transform* rotate = m_rotateNode.Get()) rotate->SetLocalRotation(Quaternion::identity());
   if (Engine::Transform* tilt = m_tiltNode.Get()) tilt->SetLocalRotation(Quaternion::identity());
-  // Call site: the body's movement tween back to its start position, once the body carries one.
+  if (Movement3D* movement = m_movementEffect.Get()) movement->ResetPosition();
   m_lastTrackYCoord = std::numeric_limits<float>::lowest();
   m_lastGround = false;
   m_offTrack = false;
@@ -352,7 +356,7 @@ void Car::ResetToStartLine() {
   DestroySkidMarks();
   transform()->SetPosition(StartLinePosition());
   transform()->SetRotation(Quaternion::identity());
-  // Call site: the body's movement tween back to its start position, once the body carries one.
+  if (Movement3D* movement = m_movementEffect.Get()) movement->ResetPosition();
   m_tutorialStage = 0;
 }
 
@@ -398,3 +402,13 @@ void Car::LeapDownToStartLine() {
 }
 
 void Car::StartFallingSequence() { StartRoutine(FallingSequence::Run(Engine::Ref<Car>(this))); }
+
+Engine::Routine Car::DriveOffCameraCoroutine() {
+  m_carState = CarState::DRIVE_OFF_CAMERA;
+  co_await Engine::WaitSeconds(DRIVE_OFF_DELAY);
+  if (Movement3D* movement = m_movementEffect.Get()) {
+    movement->MoveBy(DRIVE_OFF_OFFSET, DRIVE_OFF_TIME);
+  } else {
+    Engine::Log::Warning("Car: no Movement3D on the body; the car drives off without it");
+  }
+}

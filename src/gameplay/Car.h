@@ -26,6 +26,7 @@ class Rigidbody;
 class Transform;
 }  // namespace Engine
 
+class Movement3D;
 class TrackSection;
 
 // Trigger volumes the car looks for on what it enters: a bump pushes it up, a don't-tumble volume
@@ -62,6 +63,10 @@ class Car : public ZQCore::Utils::BaseBehaviour {
   static constexpr float COLLIDER_RADIUS = 0.2f;
   static constexpr float COLLIDER_HEIGHT = 1.2f;
   static constexpr float GROUNDED_DISTANCE = 0.4f;
+  static constexpr const char* BODY_NODE = "Body";  // under the tilt node; carries the drive-off tween
+  static constexpr float DRIVE_OFF_DELAY = 0.5f;    // scaled seconds
+  static constexpr float DRIVE_OFF_TIME = 2;
+  static constexpr Engine::Vector3 DRIVE_OFF_OFFSET{0, 0, 30};
 
   // max(0.56 x top speed, 8): below it the car grips, from it on it skids.
   static float SkidThreshold(float topSpeed);
@@ -82,6 +87,8 @@ class Car : public ZQCore::Utils::BaseBehaviour {
   void LeapDownToStartLine();
   // The fall sequence; once per fall.
   void StartFallingSequence();
+  // The tutorial's exit: the car drives on while its body glides away, eased, after a short wait.
+  Engine::Routine DriveOffCameraCoroutine();
 
   bool IsCarFalling() const { return m_carState == CarState::FALLING; }
   bool IsOnTheTrack() const { return !m_offTrack; }
@@ -114,6 +121,7 @@ class Car : public ZQCore::Utils::BaseBehaviour {
   Engine::Ref<Engine::Rigidbody> m_rigidBody;
   Engine::Ref<Engine::Transform> m_rotateNode;
   Engine::Ref<Engine::Transform> m_tiltNode;
+  Engine::Ref<Movement3D> m_movementEffect;
   float m_force = 0;
   float m_topSpeed = 0;
   float m_sidewaysGrip = 0;

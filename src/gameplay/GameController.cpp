@@ -326,6 +326,10 @@ void GameController::EndTutorial() {
   if (auto* stats = Umbrella::Core().GetUseStats()) stats->RecordANewPlay();
 }
 
+void GameController::TutorialCarDrivesOffCamera() {
+  if (Car* car = GetCar()) car->StartRoutine(car->DriveOffCameraCoroutine());
+}
+
 void GameController::OnApplicationPause(bool paused) {
   if (paused) {
     AccumulatePlayTime();

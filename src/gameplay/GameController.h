@@ -43,7 +43,7 @@ class GameController : public ZQCore::Utils::BaseBehaviour {
   void DoFinishedSequence();
   void CarFellOffTrack();
   void EndTutorial();
-  void TutorialCarDrivesOffCamera() {}
+  void TutorialCarDrivesOffCamera();
 
   bool IsFTUE() const { return m_gameMode == GameMode::Tutorial; }
   Car* GetCar() const;

@@ -93,7 +93,7 @@ void GameScreen::ShowBanner() {
   std::shared_ptr<ZQServer::Requests::Product> product;
   const SwervixThemeUtils* themes = SwervixThemeUtils::Instance();
   const bool nextLevelUnlocksCar = themes && themes->IsSpecialStage(product, 1);
-  const bool special = nextLevelUnlocksCar && ShowSpecialStageText() && SwervixThemeUtils::IsAutoUnlockCars();
+  const bool special = nextLevelUnlocksCar && ShowSpecialStageText() && themes->IsAutoUnlockCars();
   SetActive(m_specialLevelText, special);
   Engine::Text* text = m_levelNumberIntroSequenceText.Get();
   if (!text) return;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -14,9 +13,6 @@
 #include "app/Services.h"
 #include "common/ScratchFolder.h"
 #include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/World.h"
-#include "gameplay/GameManager.h"
 #include "engine/Statics.h"
 
 namespace {
@@ -88,16 +84,7 @@ TEST_F(AnalyticsLogTest, PrintsTheRunsEventsWithTheInstallOnlyOnANewDataFolder) 
 }
 
 TEST_F(AnalyticsLogTest, APlayedLevelPrintsTheSessionAroundItAndTheInstallOnlyOnce) {
-  // Past the tutorial, which the autopilot does not steer through; nothing else is on the folder.
-  std::filesystem::create_directories(folder() / "data");
-  {
-    Engine::Application::SetPersistentDataPath((folder() / "data").string());
-    Engine::World world;
-    ASSERT_TRUE(Engine::PlayerPrefs::Open());
-    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
-    ASSERT_TRUE(Engine::PlayerPrefs::Save());
-    (void)world.Close();
-  }
+  // A fresh folder: the autopilot plays the tutorial, then the level.
   const auto first = Run(true, 1);
   ASSERT_NE(IndexOf(first, "quitting after 1 level"), first.size()) << "the level was played to its end";
   const auto events = Analytics(first);

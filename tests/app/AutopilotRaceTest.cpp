@@ -1,6 +1,6 @@
 // The autopilot on the main scene: it finishes the simple tutorial track and every built-in level;
 // a car nobody steers falls at the first corner; one last chance puts it back on a long vertical
-// section from which it drives on; the same level and taps finish in the same frame.
+// section from which it drives on at the countdown's "go"; the same level and taps finish in the same frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "frontend/ScreenManager.h"
+#include "frontend/SwervixScreenManager.h"
 #include "gameplay/Arena.h"
 #include "gameplay/BuiltInLevels.h"
 #include "gameplay/Car.h"
@@ -122,9 +123,12 @@ TEST_F(AutopilotRaceTest, OneLastChancePutsTheCarOnALongVerticalSectionFromWhich
   Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   OpenLevel(1, {{0, 0.1}});
   ASSERT_TRUE(RunUntilResult());
+  // The last chance taken: the car respawns and the race screen comes back under the result.
   Arena::Instance()->ResetFromOneLastChance();
+  SwervixScreenManager::PopScreen();
   world().Frames(2);
   Car* respawned = car();
+  ASSERT_NE(respawned, nullptr);
   EXPECT_EQ(respawned->GetCarState(), Car::CarState::WAITING_FOR_START);
   EXPECT_EQ(Engine::Time::timeScale(), 1);
   const TrackSection* section = respawned->CurrentTrackSection();
@@ -133,7 +137,8 @@ TEST_F(AutopilotRaceTest, OneLastChancePutsTheCarOnALongVerticalSectionFromWhich
   EXPECT_GE(section->TrackLength(), 15);
   const float z = respawned->transform()->position().z;
 
-  game()->StartCarDriving();
+  // The countdown runs again and its "go" starts the car.
+  ASSERT_TRUE(world().RunUntil([&] { return respawned->GetCarState() == Car::CarState::DRIVING; }, 600));
   world().RunFor(1);
   EXPECT_EQ(respawned->GetCarState(), Car::CarState::DRIVING);
   EXPECT_GT(respawned->transform()->position().z, z + 3);

@@ -1,6 +1,6 @@
 // `swervix --levels N` plays N levels in a row, offline, going round through the start screen, and
 // quits at the end of the frame in which the N-th has ended; a second run goes on from the saved
-// level counter.
+// level counter. On a fresh folder the tutorial comes first and is no level; a fall keeps the number.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,11 +58,11 @@ TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoe
   EXPECT_EQ(Only(lines, "game over: "), (Lines{"game over: won", "game over: won"}));
   EXPECT_EQ(Only(lines, "screen: "), (Lines{"screen: start", "screen: race", "screen: game over", "screen: start",
                                             "screen: race", "screen: game over", "screen: start"}));
-  // Each level: the car on the line, its banner, the countdown, then the car drives.
+  // Each level: its banner and the countdown, the car landing on the line during it, then the car drives.
   const auto banner = std::find(lines.begin(), lines.end(), "banner: Level 2");
-  ASSERT_GE(std::distance(banner, lines.end()), 6);
-  EXPECT_EQ(Lines(banner - 1, banner + 6),
-            (Lines{"level 2: car on the start line", "banner: Level 2", "3", "2", "1", "go", "car driving"}));
+  ASSERT_GE(std::distance(banner, lines.end()), 7);
+  EXPECT_EQ(Lines(banner, banner + 7),
+            (Lines{"banner: Level 2", "3", "level 2: car on the start line", "2", "1", "go", "car driving"}));
   const size_t quitting = out.find("swervix: quitting after 2 levels");
   ASSERT_NE(quitting, std::string::npos);
   EXPECT_LT(out.rfind("screen: start"), quitting) << "the level ends when its game-over screen goes";
@@ -70,6 +70,25 @@ TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoe
 
   options.levels = 1;
   EXPECT_EQ(Only(GameLines(Run()), "banner: "), Lines{"banner: Level 3"}) << "a second run goes on from the saved counter";
+}
+
+TEST_F(LevelsRunTest, AFreshFolderPlaysTheTutorialThenThreeLevelsAndASecondRunGoesOn) {
+  options.levels = 3;
+  const std::string out = Run();
+  const Lines lines = GameLines(out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().rfind("track: tutorial, ", 0), 0u) << lines.front();
+  EXPECT_EQ(Only(lines, "banner: "), (Lines{"banner: Level 1", "banner: Level 2", "banner: Level 3"}));
+  EXPECT_EQ(Only(lines, "game over: "), (Lines{"game over: won", "game over: won", "game over: won"}));
+  EXPECT_EQ(Only(lines, "tutorial: ").size(), 1u);
+  const size_t quitting = out.find("swervix: quitting after 3 levels");
+  ASSERT_NE(quitting, std::string::npos);
+  EXPECT_NE(out.find("quit sequence run", quitting), std::string::npos);
+
+  options.levels = 1;
+  const Lines again = GameLines(Run());
+  EXPECT_EQ(Only(again, "tutorial: "), Lines{}) << "the tutorial was finished";
+  EXPECT_EQ(Only(again, "banner: "), Lines{"banner: Level 4"});
 }
 
 }  // namespace

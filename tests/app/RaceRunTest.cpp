@@ -48,7 +48,8 @@ TEST_F(RaceRunTest, TheAutopilotFinishesTheTutorialAndThenTheFirstLevel) {
   EXPECT_EQ(lines[tutorial.size()].rfind("track: level 1, ", 0), 0u) << lines[tutorial.size()];
   std::vector<std::string> level;
   bool right = true;
-  for (size_t i = tutorial.size() + 1; i < lines.size(); ++i) {
+  size_t i = tutorial.size() + 1;
+  for (; i < lines.size() && (level.empty() || level.back().rfind("game over: ", 0) != 0); ++i) {
     if (lines[i].rfind("steer ", 0) == 0) {
       EXPECT_EQ(lines[i], right ? "steer right" : "steer left");
       right = !right;
@@ -56,8 +57,11 @@ TEST_F(RaceRunTest, TheAutopilotFinishesTheTutorialAndThenTheFirstLevel) {
       level.push_back(lines[i]);
     }
   }
-  EXPECT_EQ(level, (std::vector<std::string>{"level 1: car on the start line", "car driving", "finished",
-                                             "screen: game over", "game over: won"}));
+  // Straight after the tutorial the car is on the line at once; the countdown's "go" starts it.
+  EXPECT_EQ(level, (std::vector<std::string>{"level 1: car on the start line", "banner: Level 1", "3", "2", "1", "go",
+                                             "car driving", "finished", "screen: game over", "game over: won"}));
+  ASSERT_LT(i, lines.size());
+  EXPECT_EQ(lines[i].rfind("track: level 2, ", 0), 0u) << "the autopilot leaves the result for the next level";
 }
 
 TEST_F(RaceRunTest, ScriptedTapsSteerRightThenBack) {
@@ -79,10 +83,10 @@ TEST_F(RaceRunTest, AfterTheTutorialAStartOpensTheStartScreenAndPlaysLevelOne) {
     ASSERT_TRUE(Engine::PlayerPrefs::Save());
     (void)world.Close();
   }
-  // No level records yet: the track is the start and end pieces.
+  // No level records yet: the track is the start and end pieces. The car's leap lands during the countdown.
   EXPECT_EQ(GameLines(Run()),
             (std::vector<std::string>{"screen: start", "track: level 1, 2 sections, 0 with coins", "play pressed",
-                                      "screen: race", "level 1: car on the start line", "banner: Level 1", "3", "2",
+                                      "screen: race", "banner: Level 1", "3", "level 1: car on the start line", "2",
                                       "1", "go", "car driving"}));
 }
 

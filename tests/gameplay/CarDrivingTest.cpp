@@ -15,6 +15,7 @@
 #include "gameplay/Car.h"
 #include "engine/Templates.h"
 #include "gameplay/GameFixture.h"
+#include "gameplay/Movement3D.h"
 #include "gameplay/TrackController.h"
 #include "gameplay/TrackFixture.h"
 #include "gameplay/TrackSection.h"
@@ -469,6 +470,42 @@ TEST_F(CarOnTrackTest, ARespawnWaitsAtTheRespawnPointAndTheStartLineIsAboveTheTr
   EXPECT_NEAR(car->transform()->position().z, expected.z, 1e-3);
   // The point is 0.1 above the surface; the car settles with its pivot 0.2 above it.
   EXPECT_NEAR(car->transform()->position().y, expected.y + 0.1f, 0.02f);
+}
+
+// The tutorial's drive-off: the car keeps driving while its body glides 30 ahead, eased, from 0.5 s
+// on; either reset puts the body back.
+TEST_F(CarOnTrackTest, TheDriveOffGlidesTheBodyAwayAndEitherResetBringsItBack) {
+  constexpr double STEP = 1.0 / 64;  // binary-exact, so the wait ends on a frame
+  MakeTrack();
+  const struct {
+    const char* name;
+    void (Car::*reset)();
+  } resets[] = {{"ResetCar", &Car::ResetCar}, {"ResetToStartLine", &Car::ResetToStartLine}};
+  for (const auto& row : resets) {
+    SCOPED_TRACE(row.name);
+    Car* car = Engine::Templates::Instantiate(Swervix::App::DEFAULT_CAR_TEMPLATE)->GetComponent<Car>();
+    Movement3D* movement = car->m_movementEffect.Get();
+    ASSERT_NE(movement, nullptr) << "found on the body at wake";
+    Engine::Transform* body = movement->transform();
+    EXPECT_EQ(body, car->m_tiltNode->Find(Car::BODY_NODE));
+    const Vector3 start = body->localPosition();
+
+    car->StartRoutine(car->DriveOffCameraCoroutine());
+    EXPECT_EQ(car->GetCarState(), Car::CarState::DRIVE_OFF_CAMERA);
+    world().RunFor(0.5 - STEP, STEP);
+    EXPECT_FALSE(movement->IsMoving());
+    world().RunFor(0.5 + STEP, STEP);  // a quarter of the way in time: eased, well short of a quarter of 30
+    EXPECT_NEAR(body->localPosition().z - start.z, 30 * Movement3D::Progress(0.25f, false), 0.3f);
+    world().RunFor(1.6, STEP);
+    ExpectNear(body->localPosition(), start + Vector3{0, 0, 30});
+    EXPECT_EQ(car->GetCarState(), Car::CarState::DRIVE_OFF_CAMERA);
+
+    (car->*row.reset)();
+    ExpectNear(body->localPosition(), start);
+    EXPECT_FALSE(movement->IsMoving());
+    Engine::Object::Destroy(car->gameObject());
+    world().Step(STEP);
+  }
 }
 
 }  // namespace

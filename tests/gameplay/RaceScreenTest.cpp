@@ -14,6 +14,7 @@
 #include "engine/Animation.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
+#include "engine/Rigidbody.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -61,6 +62,10 @@ class ScriptedThemeUtils : public SwervixThemeUtils {
   }
   bool nextLevelUnlocksCar = false;
   mutable std::vector<int> offsets;
+
+ protected:
+  // Made before the scene, so there is no theme manager yet to grant the defaults with.
+  void Init() override {}
 };
 
 class RaceScreenTest : public GameTest::GameFixture {
@@ -86,6 +91,8 @@ class RaceScreenTest : public GameTest::GameFixture {
   static Engine::Animator* CountdownAnimator(GameScreen* screen) {
     return screen->m_321GoSequence->GetComponent<Engine::Animator>();
   }
+  // The car is the game's once it has leapt down onto the start line.
+  bool Driving() { return car() && car()->GetCarState() == Car::CarState::DRIVING; }
   static bool CountingDown(GameScreen* screen) {
     return screen->m_321GoSequence->activeInHierarchy() &&
            CountdownAnimator(screen)->GetCurrentAnimatorStateInfo(0).IsName(GameScreen::ANIM_321GO);
@@ -113,9 +120,8 @@ TEST_F(RaceScreenTest, TheCountdownStartsAThirdOfASecondInAndItsGoStartsTheCar) 
   LoadNormalMode();
   GameScreen* screen = PressPlay();
   ASSERT_NE(screen, nullptr);
-  world().Step(STEP);  // the screen starts; the car lands on the start line
+  world().Step(STEP);  // the screen starts; the car leaps down to the start line
   const double started = Engine::Time::time();
-  ASSERT_NE(car(), nullptr);
   EXPECT_EQ(screen->m_levelNumberIntroSequenceText->text(), "Level 1");
   EXPECT_TRUE(screen->m_levelNumberIntroSequenceText->gameObject()->activeSelf());
   EXPECT_FALSE(screen->m_specialLevelText->activeSelf());
@@ -123,9 +129,12 @@ TEST_F(RaceScreenTest, TheCountdownStartsAThirdOfASecondInAndItsGoStartsTheCar) 
 
   ASSERT_TRUE(world().RunUntil([&] { return CountingDown(screen); }, 100, STEP));
   EXPECT_NEAR(Engine::Time::time() - started, GameScreen::COUNTDOWN_DELAY, STEP);
+  // The leap lands during the countdown; the car waits on the line for "go".
+  ASSERT_TRUE(world().RunUntil([&] { return car() != nullptr; }, 100, STEP));
   EXPECT_EQ(car()->GetCarState(), Car::CarState::WAITING_FOR_START);
+  EXPECT_TRUE(CountingDown(screen));
 
-  ASSERT_TRUE(world().RunUntil([&] { return car()->GetCarState() == Car::CarState::DRIVING; }, 300, STEP));
+  ASSERT_TRUE(world().RunUntil([&] { return Driving(); }, 300, STEP));
   const auto lights = Lights();
   ASSERT_EQ(lights.size(), 4u);
   for (size_t i = 0; i < 3; ++i) {
@@ -240,7 +249,7 @@ TEST_F(RaceScreenTest, AfterOneLastChanceTheCountdownRunsAgainAndItsGoDrivesTheR
   LoadNormalMode();
   GameScreen* screen = PressPlay();
   world().Step(STEP);
-  ASSERT_TRUE(world().RunUntil([&] { return car()->GetCarState() == Car::CarState::DRIVING; }, 300, STEP));
+  ASSERT_TRUE(world().RunUntil([&] { return Driving(); }, 300, STEP));
   world().RunFor(0.5, STEP);  // the race runs
 
   SwervixScreenManager::PushScreen(SwervixScreenManager::Screen::GAME_OVER_UI, false);
@@ -253,7 +262,7 @@ TEST_F(RaceScreenTest, AfterOneLastChanceTheCountdownRunsAgainAndItsGoDrivesTheR
   ASSERT_TRUE(world().RunUntil([&] { return CountingDown(screen); }, 100, STEP));
   world().RunFor(1.0, STEP);
   EXPECT_EQ(car()->GetCarState(), Car::CarState::WAITING_FOR_START) << "the car waits for go";
-  ASSERT_TRUE(world().RunUntil([&] { return car()->GetCarState() == Car::CarState::DRIVING; }, 100, STEP));
+  ASSERT_TRUE(world().RunUntil([&] { return Driving(); }, 100, STEP));
   EXPECT_EQ(Lights().size(), lights + 4);
 }
 
@@ -267,7 +276,7 @@ TEST_F(RaceScreenTest, ACountdownCutOffByAnotherScreenStartsOver) {
   world().RunFor(2.0, STEP);
   EXPECT_EQ(Lights().size(), 2u);
   SwervixScreenManager::PopScreen();
-  ASSERT_TRUE(world().RunUntil([&] { return car()->GetCarState() == Car::CarState::DRIVING; }, 300, STEP));
+  ASSERT_TRUE(world().RunUntil([&] { return Driving(); }, 300, STEP));
   const auto lights = Lights();
   ASSERT_EQ(lights.size(), 6u) << "three numbers again, then go";
   EXPECT_EQ(lights[4]->clip, "LIGHT_0");
@@ -281,13 +290,23 @@ class LevelBarTest : public RaceScreenTest {
   InGameLevelDisplay* Display(GameScreen* screen) {
     return screen->gameObject()->GetComponentInChildren<InGameLevelDisplay>(true);
   }
-  void PlaceCar(Engine::Vector3 position) { car()->transform()->SetPosition(position); }
+  // Held where it is put: off the track a landed car would fall between the frames.
+  void PlaceCar(Engine::Vector3 position) {
+    if (Engine::Rigidbody* body = car()->GetRigidbody()) body->SetKinematic(true);
+    car()->transform()->SetPosition(position);
+  }
+  // A level's race with its car landed on the start line.
+  GameScreen* StartRace() {
+    LoadNormalMode();
+    GameScreen* screen = PressPlay();
+    world().Step(STEP);
+    EXPECT_TRUE(world().RunUntil([&] { return car() != nullptr; }, 100, STEP));
+    return screen;
+  }
 };
 
 TEST_F(LevelBarTest, TheShareIsTheStraightDistanceFromTheStartCappedAtOne) {
-  LoadNormalMode();
-  GameScreen* screen = PressPlay();
-  world().Step(STEP);
+  GameScreen* screen = StartRace();
   InGameLevelDisplay* display = Display(screen);
   ASSERT_NE(display, nullptr);
   display->m_startPos = {0, 0, 0};
@@ -309,9 +328,7 @@ TEST_F(LevelBarTest, TheShareIsTheStraightDistanceFromTheStartCappedAtOne) {
 }
 
 TEST_F(LevelBarTest, TheLiveShareReadsTheTrackItselfAndAOneSectionTrackGivesZero) {
-  LoadNormalMode();
-  PressPlay();
-  world().Step(STEP);
+  StartRace();
   TrackController* track = TrackController::m_instance.Get();
   const Engine::Vector3 first = track->GetFirstTrackSection()->transform()->position();
   const Engine::Vector3 last = track->GetLastTrackSection()->transform()->position();
@@ -331,9 +348,7 @@ TEST(LevelBar, TheFellOffPercentRoundsHalvesToEvenInFloats) {
 }
 
 TEST_F(LevelBarTest, AFallStoresTheShareAndTheBarFollowsTheCar) {
-  LoadNormalMode();
-  GameScreen* screen = PressPlay();
-  world().Step(STEP);
+  GameScreen* screen = StartRace();
   InGameLevelDisplay* display = Display(screen);
   EXPECT_EQ(display->m_currentLevel->text(), "1");
   EXPECT_EQ(display->m_nextLevel->text(), "2");
@@ -352,9 +367,7 @@ TEST_F(LevelBarTest, AFallStoresTheShareAndTheBarFollowsTheCar) {
 }
 
 TEST_F(LevelBarTest, DefaultStartsInTheFrameTheShareReachesItsMarkAndIsNotRestarted) {
-  LoadNormalMode();
-  GameScreen* screen = PressPlay();
-  world().Step(STEP);
+  GameScreen* screen = StartRace();
   InGameLevelDisplay* display = Display(screen);
   display->m_startPos = {0, 0, 0};
   display->m_endPos = {0, 0, 100};

@@ -261,6 +261,27 @@ TEST_F(StandIn, DocumentsComeOnlyFromInsideTheFixtureFolder) {
   EXPECT_EQ(reply.response.status, 404) << reply.response.body;
 }
 
+TEST_F(StandIn, FilesUnderCdnAreServedUnsignedFromInsideTheirFolderOnly) {
+  const std::filesystem::path root(world_.dataPath());
+  std::filesystem::create_directories(root / "fixtures" / "cdn" / "offers");
+  std::ofstream(root / "fixtures" / "cdn" / "offers" / "car.png", std::ios::binary) << std::string("\x89PNG\0x", 6);
+  std::ofstream(root / "fixtures" / "secret.json") << R"({"hits": {}})";
+  ::Backend::Server files((root / "fixtures").string());
+  ASSERT_TRUE(files.Start());
+  const auto get = [&](const std::string& path) {
+    Request request;
+    request.url = files.baseUrl() + path;
+    return Exchange(std::move(request)).response;
+  };
+  const Response picture = get("cdn/offers/car.png");
+  EXPECT_EQ(picture.status, 200);
+  EXPECT_EQ(picture.body, std::string("\x89PNG\0x", 6));
+  for (const char* refused : {"cdn/%2E%2E/secret.json", "cdn/offers%2F..%2F..%2Fsecret.json", "cdn/.hidden", "cdn/offers",
+                              "cdn/offers/missing.png", "cdn"}) {
+    EXPECT_EQ(get(refused).status, 404) << refused;
+  }
+}
+
 TEST_F(StandIn, SignedAddressIsThePathAsSentWhileFixturesAreFoundByDecodedSegments) {
   const Player player = CreatePlayer();
   const Reply encoded = Send(Signed(Method::Get, "games%2Dsettings", player));

@@ -12,6 +12,7 @@
 
 #include "backend/BackendServer.h"
 #include "common/ScratchFolder.h"
+#include "common/StandInPlayer.h"
 #include "common/TestWorld.h"
 #include "core/UmbrellaFakes.h"
 #include "core/umbrella/Umbrella.h"
@@ -103,26 +104,8 @@ struct Process {
   }
   ~Process() { manager.reset(); }
 
-  bool Await(const std::function<bool()>& done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
-      world.Step();
-    }
-    return done();
-  }
-
-  void CreatePlayer() {
-    ZQServer::Server::Request create;
-    create.endpoint = "users";
-    create.method = "POST";
-    create.forceDoRequest = true;
-    std::shared_ptr<ZQServer::Server::ResponseObjectHandler> created;
-    server.QueueRequest(
-        create, "", nullptr, [&](std::shared_ptr<ZQServer::Server::ResponseObjectHandler> answer) { created = answer; },
-        nullptr, 0, -1);
-    ASSERT_TRUE(Await([&] { return created != nullptr; }));
-    ASSERT_TRUE(server.SaveNewPlayerCreatedAuthDetails(*created));
-  }
+  bool Await(const std::function<bool()>& done) { return Engine::Testing::AwaitFrames(world, done); }
+  void CreatePlayer() { Engine::Testing::CreateStandInPlayer(world, server); }
 
   Engine::Testing::World world;
   ZQServer::Server::Server server;

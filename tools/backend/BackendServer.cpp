@@ -41,6 +41,7 @@ constexpr size_t KEEP_ALIVE_REQUESTS = 1000;
 struct Reply {
   int status = 200;
   std::string body;
+  std::string contentType = "application/json";
 };
 
 std::string Dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -377,7 +378,7 @@ struct Server::Impl {
       reply = Route(req);
     }
     res.status = reply.status;
-    res.set_content(reply.body, "application/json");
+    res.set_content(reply.body, reply.contentType);
     std::lock_guard lock(mutex);
     received[index].status = reply.status;
   }
@@ -401,6 +402,8 @@ struct Server::Impl {
     if (req.method == "POST" && segments.size() == 1 && segments[0] == "users") return CreatePlayer(payload);
     // The low-latency counters service's stand-in: unsigned, the player named in the body.
     if (req.method == "PUT" && segments.size() == 2 && segments[0] == "counters") return Counters(segments[1], payload);
+    // The content-delivery host's stand-in: unsigned files under the fixture folder's "cdn".
+    if (noBody && !segments.empty() && segments[0] == "cdn") return CdnFile(segments);
 
     Json args = Json::object();
     std::string playerId;
@@ -778,6 +781,35 @@ struct Server::Impl {
     }
     resources["order"].push_back(id);
     return Envelope(203, "Updated", std::move(resources));
+  }
+
+  // A file name of letters, digits, '-', '_' and '.', not starting with '.': no segment climbs out.
+  static bool SafeFileSegment(std::string_view segment) {
+    if (segment.empty() || segment.front() == '.') return false;
+    for (char c : segment) {
+      const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '_' || c == '.';
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  Reply CdnFile(const std::vector<std::string>& segments) const {
+    std::filesystem::path file = std::filesystem::path(fixtures) / "cdn";
+    if (segments.size() < 2) return ErrorForm(404, "no file under cdn/");
+    for (size_t i = 1; i < segments.size(); ++i) {
+      if (!SafeFileSegment(segments[i])) return ErrorForm(404, "no such file under cdn/");
+      file /= segments[i];
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return ErrorForm(404, "no such file under cdn/");
+    std::optional<std::string> bytes = ReadFile(file);
+    if (!bytes) return ErrorForm(404, "no such file under cdn/");
+    const std::string extension = file.extension().string();
+    Reply reply{200, std::move(*bytes), "application/octet-stream"};
+    if (extension == ".png") reply.contentType = "image/png";
+    if (extension == ".jpg" || extension == ".jpeg") reply.contentType = "image/jpeg";
+    return reply;
   }
 
   Reply Fixture(const std::string& method, const std::string& path, const std::vector<std::string>& segments) const {

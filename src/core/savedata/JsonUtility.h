@@ -73,6 +73,8 @@ class JsonUtility {
   // A table of named fields, in its order: {"a":1,"b":"x y"}. None when a number in it has no JSON
   // form (a NaN or infinite float).
   static std::optional<std::string> ToJson(const Json::Table& fields);
+  // The table of named fields a text holds; none unless it reads as one object.
+  static std::optional<Json::Table> FromJson(std::string_view text) { return DecodeTable(text); }
 
   template <Record R>
   static Json::Table RecordTable(const R& record) {
