@@ -1,6 +1,13 @@
 #include "engine/Routine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <mutex>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -25,7 +32,76 @@ std::string Describe(const std::exception_ptr& error) {
   }
 }
 
+// Under AddressSanitizer a frame on a free list is poisoned (bar the link that chains it), so a use
+// after its routine ended is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define SWERVIX_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define SWERVIX_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define SWERVIX_POISON(p, n) ((void)(p), (void)(n))
+#define SWERVIX_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+// Frames up to a size are cut from large blocks one after the other; a freed one goes to the free
+// list of its size and is reused by the next frame of that size. Blocks are kept for the run: frames
+// come and go in the same few sizes, so the pool stays as large as the most routines alive at once.
+class FramePool {
+ public:
+  static constexpr std::size_t kGrain = 64;  // one cache line: a small frame never straddles two
+  static constexpr std::size_t kLargest = 1024;
+  static constexpr std::size_t kBlock = 256 * 1024;
+
+  void* Take(std::size_t size) {
+    if (size > kLargest) return ::operator new(size);
+    const std::size_t bytes = RoundUp(size);
+    std::lock_guard lock(mutex_);
+    if (Node* node = free_[bytes / kGrain]) {
+      free_[bytes / kGrain] = node->next;
+      SWERVIX_UNPOISON(node, bytes);
+      return node;
+    }
+    if (static_cast<std::size_t>(end_ - next_) < bytes) {
+      next_ = static_cast<std::byte*>(::operator new(kBlock, std::align_val_t{kGrain}));
+      end_ = next_ + kBlock;
+    }
+    void* frame = next_;
+    next_ += bytes;
+    return frame;
+  }
+
+  void Give(void* frame, std::size_t size) noexcept {
+    if (size > kLargest) {
+      ::operator delete(frame, size);
+      return;
+    }
+    const std::size_t bytes = RoundUp(size);
+    std::lock_guard lock(mutex_);
+    free_[bytes / kGrain] = new (frame) Node{free_[bytes / kGrain]};
+    SWERVIX_POISON(static_cast<std::byte*>(frame) + sizeof(Node), bytes - sizeof(Node));
+  }
+
+ private:
+  struct Node {
+    Node* next;
+  };
+  static constexpr std::size_t RoundUp(std::size_t size) { return (size + kGrain - 1) / kGrain * kGrain; }
+
+  std::mutex mutex_;
+  Node* free_[kLargest / kGrain + 1] = {};
+  std::byte* next_ = nullptr;
+  std::byte* end_ = nullptr;
+};
+
+FramePool& Frames() {
+  static auto* pool = new FramePool();  // leaked: frames may end during static destruction
+  return *pool;
+}
+
 }  // namespace
+
+void* RoutinePromise::operator new(std::size_t size) { return Frames().Take(size); }
+
+void RoutinePromise::operator delete(void* frame, std::size_t size) noexcept { Frames().Give(frame, size); }
 
 detail::RoutineAwait RoutinePromise::await_transform(RoutineHandle handle) {
   if (handle.id == id) {

@@ -19,6 +19,7 @@
 // ?: in a statement holding co_await (name it in a variable first). scripts/check-routines.sh checks.
 #include <atomic>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -163,6 +164,11 @@ class RoutineAwait {
 }  // namespace detail
 
 struct RoutinePromise {
+  // Frames come from one pool, side by side in the order they start, so a pass that resumes many
+  // routines reads memory in order instead of hopping across the heap. Any thread.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* frame, std::size_t size) noexcept;
+
   Routine get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }
   std::suspend_always final_suspend() noexcept { return {}; }

@@ -70,7 +70,8 @@ void ResponseObjectHandler::FixNonStandardObject(Table& resourceData) {
   if (!resourceData.Contains("helper_objects")) resourceData.Set("helper_objects", Table());
 
   // A wrong-typed "hits", "order" or "helper_objects" cannot take what would move into it, which is
-  // then dropped. Tables and lists live behind their values, so these pointers survive the removals.
+  // then dropped. Tables and lists live inside their values and move with them when a removal shifts
+  // the entries, so each is found again after one.
   const std::string singleHit = TextOf(resourceData.Find("object_id"));
   if (!singleHit.empty()) {
     // Copied, not moved: the id may name one of the table's own keys.
@@ -85,10 +86,11 @@ void ResponseObjectHandler::FixNonStandardObject(Table& resourceData) {
   for (const auto& [key, value] : resourceData) {
     if (!IsStandardKey(key)) others.push_back(key);
   }
-  Value* helpersValue = resourceData.Find("helper_objects");
-  Table* helpers = helpersValue ? helpersValue->AsTable() : nullptr;
   for (const std::string& key : others) {
-    if (helpers) helpers->Set(key, std::move(*resourceData.Find(key)));
+    Value* helpersValue = resourceData.Find("helper_objects");
+    if (Table* helpers = helpersValue ? helpersValue->AsTable() : nullptr) {
+      helpers->Set(key, std::move(*resourceData.Find(key)));
+    }
     resourceData.Remove(key);
   }
 }

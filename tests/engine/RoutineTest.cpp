@@ -1,6 +1,7 @@
 // Routines: waits, stop semantics, nesting, exceptions, hosts that go away, worker flags.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -105,6 +106,22 @@ class Host : public Component {
     co_await Engine::NextFrame();
     Log("never");
   }
+  // Its frame holds N bytes of its own across every wait.
+  template <std::size_t N>
+  Routine Holds(unsigned char seed, int* broken) {
+    std::array<unsigned char, N> bytes;
+    bytes.fill(seed);
+    for (;;) {
+      co_await Engine::NextFrame();
+      for (unsigned char b : bytes) {
+        if (b != seed) {
+          ++*broken;
+          break;
+        }
+      }
+      bytes.fill(seed);
+    }
+  }
 
  private:
   Lines* lines_;
@@ -198,6 +215,30 @@ TEST(Routines, AnEndedRoutinesHandleStaysEndedWhenANewRoutineTakesItsPlace) {
   EXPECT_TRUE(second.running());
   world.Step();
   EXPECT_EQ(lines, (Lines{"x done@1", "t@2", "t@3"}));
+}
+
+TEST(Routines, FramesOfEverySizeKeepTheirLocalsWhileOthersEndAndTakeTheirPlace) {
+  Lines lines;
+  int broken = 0;
+  World world;
+  Host* host = MakeHost(&lines);
+  std::vector<RoutineHandle> started;
+  unsigned char seed = 0;
+  for (int round = 0; round < 6; ++round) {
+    for (int i = 0; i < 8; ++i) {
+      // Small, mid-sized and large frames side by side, some beyond what a pool would keep.
+      started.push_back(host->StartRoutine(host->Holds<8>(++seed, &broken)));
+      started.push_back(host->StartRoutine(host->Holds<70>(++seed, &broken)));
+      started.push_back(host->StartRoutine(host->Holds<500>(++seed, &broken)));
+      started.push_back(host->StartRoutine(host->Holds<3000>(++seed, &broken)));
+    }
+    world.Step();
+    // Every third one ends, freeing frames between live ones for the next round to take.
+    for (std::size_t i = round % 3; i < started.size(); i += 3) host->StopRoutine(started[i]);
+    world.Step();
+  }
+  world.Frames(2);
+  EXPECT_EQ(broken, 0);
 }
 
 TEST(Routines, PredicateWaitsPollOncePerFrame) {

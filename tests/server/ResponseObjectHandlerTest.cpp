@@ -52,6 +52,8 @@ TEST_F(ResponseObjectHandlerTest, NormalisingResources) {
        R"({"hits": {"a": {}}, "order": [], "helper_objects": {}})"},
       {"object id naming a standard key", R"({"object_id": "hits", "hits": {"a": {}}, "order": ["a"], "x": 1})", true,
        R"({"order": ["a", "hits"], "helper_objects": {"object_id": "hits", "x": 1}})"},
+      {"strays on both sides of the helper objects", R"({"a": 1, "b": {"c": 2}, "helper_objects": {"h": {}}, "d": 3})",
+       true, R"({"hits": {}, "order": [], "helper_objects": {"h": {}, "a": 1, "b": {"c": 2}, "d": 3}})"},
       {"wrong-typed containers", R"({"hits": 5, "order": "x", "helper_objects": [], "stray": {}})", true,
        R"({"hits": 5, "order": "x", "helper_objects": []})"},
   };

@@ -5,7 +5,9 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <limits>
 #include <vector>
 
@@ -167,6 +169,20 @@ bool ParseFloat(std::string_view text, F& out) {
   return true;
 }
 
+// An integer's value from its sign, magnitude and the length of its text (the sign counted), typed as
+// the codecs' number rules say; false beyond the 64-bit range.
+bool TypedInteger(bool negative, std::uint64_t magnitude, std::size_t length, Value& out) {
+  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  if (magnitude > limit) return false;
+  const std::int64_t value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  if (length <= 9 || (length <= 11 && magnitude <= 2147483647u)) {
+    out = Value(static_cast<std::int32_t>(value));
+  } else {
+    out = Value(value);
+  }
+  return true;
+}
+
 // Integer text: an optional sign and digits, typed by its length as the codecs' number rules say.
 bool ParseInteger(std::string_view text, Value& out) {
   const char* p = text.data();
@@ -185,16 +201,7 @@ bool ParseInteger(std::string_view text, Value& out) {
       return false;
     }
   }
-  const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
-  if (magnitude > limit) return false;
-  const std::int64_t value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
-  const std::size_t length = text.size();
-  if (length <= 9 || (length <= 11 && magnitude <= 2147483647u)) {
-    out = Value(static_cast<std::int32_t>(value));
-  } else {
-    out = Value(value);
-  }
-  return true;
+  return TypedInteger(negative, magnitude, text.size(), out);
 }
 
 class Reader {
@@ -213,13 +220,11 @@ class Reader {
     std::vector<Open> open;
     std::vector<Table::Entry> members;
     std::vector<Value> elements;
-    std::string key;  // the member name awaiting its value
     for (;;) {
-      // A value is due: read scalars straight into their place.
+      // A value is due: read scalars straight into their place. A member's name is already on the
+      // stack, read in place.
       Value* slot = &root;
-      if (!open.empty()) {
-        slot = open.back().table ? &members.emplace_back(std::move(key), Value()).second : &elements.emplace_back();
-      }
+      if (!open.empty()) slot = open.back().table ? &members.back().second : &elements.emplace_back();
       SkipBlanks();
       if (p_ == end_) return false;
       switch (*p_) {
@@ -264,29 +269,35 @@ class Reader {
         }
         if (*p_ == (inner.table ? '}' : ']')) {
           ++p_;
-          Value container = inner.table ? Value(Table()) : Value(List());
+          open.pop_back();
+          // Still null: the last entry of the parent's stack below this container's own.
+          Value* placeholder = &root;
+          if (!open.empty()) {
+            if (open.back().table) {
+              placeholder = &members[inner.table ? inner.start - 1 : members.size() - 1].second;
+            } else {
+              placeholder = &elements[inner.table ? elements.size() - 1 : inner.start - 1];
+            }
+          }
           if (inner.table) {
+            *placeholder = Value(Table());
             // A repeated key gets the last value in its first place.
-            container.AsTable()->SetAll(
+            placeholder->AsTable()->SetAll(
                 std::make_move_iterator(members.begin() + static_cast<std::ptrdiff_t>(inner.start)),
                 std::make_move_iterator(members.end()));
             members.resize(inner.start);
           } else {
-            container.AsList()->assign(
+            *placeholder = Value(List());
+            placeholder->AsList()->assign(
                 std::make_move_iterator(elements.begin() + static_cast<std::ptrdiff_t>(inner.start)),
                 std::make_move_iterator(elements.end()));
             elements.resize(inner.start);
           }
-          open.pop_back();
-          Value& placeholder =
-              open.empty() ? root : open.back().table ? members.back().second : elements.back();
-          placeholder = std::move(container);
           continue;
         }
         if (inner.table) {
           if (*p_ != '"') return false;
-          key.clear();
-          if (!ReadString(key)) return false;
+          if (!ReadString(members.emplace_back().first)) return false;
           SkipBlanks();
           if (p_ == end_ || *p_ != ':') return false;
           ++p_;
@@ -298,7 +309,8 @@ class Reader {
 
  private:
   void SkipBlanks() {
-    while (p_ < end_ && Is(*p_, kBlank)) ++p_;
+    // No blank byte is above the space.
+    while (p_ < end_ && *p_ <= ' ' && Is(*p_, kBlank)) ++p_;
   }
 
   bool ReadWord(std::string_view word) {
@@ -311,6 +323,25 @@ class Reader {
 
   bool ReadNumber(Value& out) {
     const unsigned char* start = p_;
+    {
+      // Most numbers are a minus at most and up to 19 digits, which cannot overflow: their value is
+      // taken as they are scanned. Anything else is read from its whole text below.
+      const unsigned char* q = p_;
+      const bool negative = *q == '-';
+      q += negative;
+      const unsigned char* const digits = q;
+      const unsigned char* const limit = q + std::min<std::ptrdiff_t>(19, end_ - q);
+      std::uint64_t magnitude = 0;
+      for (; q < limit; ++q) {
+        const unsigned digit = static_cast<unsigned>(*q) - '0';
+        if (digit > 9) break;
+        magnitude = magnitude * 10 + digit;
+      }
+      if (q > digits && (q == end_ || !Is(*q, kNumberChar))) {
+        p_ = q;
+        return TypedInteger(negative, magnitude, static_cast<std::size_t>(q - start), out);
+      }
+    }
     bool hasPoint = false, hasLowerE = false;
     while (p_ < end_ && Is(*p_, kNumberChar)) {
       hasPoint |= *p_ == '.';
@@ -345,9 +376,27 @@ class Reader {
     return true;
   }
 
+  // The length left up to the closing quote from p_ (inside a string): what the rest of the string
+  // takes at most, bar replaced bad bytes. Looks a short way only: a long text grows geometrically
+  // at little cost, while scanning it twice would not.
+  std::size_t RestOfString() const {
+    constexpr std::size_t kLookAhead = 256;
+    const unsigned char* q = p_;
+    const unsigned char* const limit = p_ + std::min<std::size_t>(kLookAhead, static_cast<std::size_t>(end_ - p_));
+    for (;;) {
+      q = static_cast<const unsigned char*>(std::memchr(q, '"', static_cast<std::size_t>(limit - q)));
+      if (!q) return static_cast<std::size_t>(limit - p_);
+      const unsigned char* b = q;
+      while (b > p_ && b[-1] == '\\') --b;
+      if ((q - b) % 2 == 0) return static_cast<std::size_t>(q - p_);
+      ++q;
+    }
+  }
+
   // p_ is at the opening quote.
   bool ReadString(std::string& out) {
     ++p_;
+    bool reserved = false;
     for (;;) {
       // Valid UTF-8 stays in the run, so a text without escapes is appended once.
       const unsigned char* run = p_;
@@ -359,6 +408,11 @@ class Reader {
         length = DecodeUtf8(p_, end_, cp);
         if (cp == kInvalid) break;
         p_ += length;
+      }
+      if (!reserved && p_ != end_ && *p_ == '\\') {
+        // A text with escapes is appended piece by piece: size it once.
+        reserved = true;
+        out.reserve(out.size() + static_cast<std::size_t>(p_ - run) + RestOfString());
       }
       out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p_ - run));
       if (p_ == end_) return false;
@@ -416,9 +470,12 @@ class Reader {
 
 // ---- Writing ----
 
-// An upper-bound guess of the written size, so the output grows rarely: texts as they are (escapes
-// may still need more), numbers at their longest common length.
+// A guess of the written size from the top two levels, so the output grows rarely without a walk
+// over the whole tree (that walk cost more than the growth it saved): deeper containers count at a
+// typical size per member.
 std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t level, bool indented) {
+  constexpr std::size_t kGuessedLevels = 2;
+  constexpr std::size_t kPerMember = 24;
   switch (value.kind()) {
     case Kind::Null:
     case Kind::Bool: return 5;
@@ -428,14 +485,18 @@ std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t 
     case Kind::Double: return 22;
     case Kind::Text: return value.AsText()->size() + 2;
     case Kind::List: {
+      const List& list = *value.AsList();
+      if (level >= kGuessedLevels) return 2 + list.size() * (kPerMember + separator);
       std::size_t size = 2;
-      for (const Value& element : *value.AsList()) size += EstimateSize(element, separator, level + 1, false) + separator;
+      for (const Value& element : list) size += EstimateSize(element, separator, level + 1, false) + separator;
       return size;
     }
     case Kind::Table: {
+      const Table& table = *value.AsTable();
       const std::size_t perMember = indented ? 3 * (level + 1) + 4 : separator + 3;
       std::size_t size = indented ? 4 + 3 * level : 2;
-      for (const Table::Entry& entry : *value.AsTable()) {
+      if (level >= kGuessedLevels) return size + table.size() * (perMember + kPerMember);
+      for (const Table::Entry& entry : table) {
         size += entry.first.size() + perMember + EstimateSize(entry.second, separator, level + 1, indented);
       }
       return size;
@@ -449,15 +510,15 @@ std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t 
 class Writer {
  public:
   Writer(std::string_view separator, std::size_t estimate, bool recordNumbers = false)
-      : separator_(separator), recordNumbers_(recordNumbers) {
-    out_.resize(std::max<std::size_t>(estimate, 16));
-    p_ = out_.data();
-    end_ = p_ + out_.size();
+      : spaced_(separator.size() > 1), recordNumbers_(recordNumbers) {
+    Allocate(std::max<std::size_t>(estimate, 64));
   }
+  ~Writer() { std::free(begin_); }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
 
   std::string Take() {
-    out_.resize(static_cast<std::size_t>(p_ - out_.data()));
-    return std::move(out_);
+    return std::string(begin_, p_);
   }
 
   void Write(const Value& value, std::size_t level, bool indented) {
@@ -500,7 +561,7 @@ class Writer {
         Put('[');
         bool first = true;
         for (const Value& element : *value.AsList()) {
-          if (!first) Put(separator_.data(), separator_.size());
+          if (!first) Separate();
           first = false;
           Write(element, level + 1, false);
         }
@@ -524,10 +585,19 @@ class Writer {
   }
 
   void Grow(std::size_t n) {
-    const auto used = static_cast<std::size_t>(p_ - out_.data());
-    out_.resize(std::max(out_.size() * 2, used + n));
-    p_ = out_.data() + used;
-    end_ = out_.data() + out_.size();
+    const auto used = static_cast<std::size_t>(p_ - begin_);
+    Allocate(std::max(static_cast<std::size_t>(end_ - begin_) * 2, used + n));
+    p_ = begin_ + used;
+  }
+
+  // The buffer is raw memory, so neither its first size nor a growth writes bytes that the text
+  // overwrites anyway; a large one grows in place where the system can.
+  void Allocate(std::size_t size) {
+    void* grown = std::realloc(begin_, size);
+    if (!grown) throw std::bad_alloc();
+    if (!begin_) p_ = static_cast<char*>(grown);
+    begin_ = static_cast<char*>(grown);
+    end_ = begin_ + size;
   }
 
   void Put(char c) {
@@ -541,6 +611,14 @@ class Writer {
     p_ += n;
   }
 
+  // "," or ", ": both bytes are stored, the second kept only when spaced.
+  void Separate() {
+    Room(2);
+    p_[0] = ',';
+    p_[1] = ' ';
+    p_ += 1 + spaced_;
+  }
+
   void Indent(std::size_t count) {
     Room(count);
     std::memset(p_, ' ', count);
@@ -551,10 +629,9 @@ class Writer {
     Put('{');
     bool first = true;
     for (const Table::Entry& entry : table) {
-      if (!first) Put(separator_.data(), separator_.size());
+      if (!first) Separate();
       first = false;
-      WriteText(entry.first);
-      Put(':');
+      WriteText(entry.first, ':');
       Write(entry.second, level + 1, false);
     }
     Put('}');
@@ -746,8 +823,9 @@ class Writer {
   }
 
   // Plain bytes go over a word at a time: each word is stored whole, then kept up to the first byte
-  // that needs escaping, so the room reserved holds a word's slack.
-  void WriteText(std::string_view text) {
+  // that needs escaping, so the room reserved holds a word's slack. `after`, when not zero, follows
+  // the closing quote.
+  void WriteText(std::string_view text, char after = 0) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHighs = 0x8080808080808080ull;
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
@@ -801,13 +879,14 @@ class Writer {
       out = Room(static_cast<std::size_t>(end - p) + 1 + 8);
     }
     *out++ = '"';
+    if (after) *out++ = after;
     p_ = out;
   }
 
-  std::string out_;
-  char* p_ = nullptr;  // the next byte to write in out_
+  char* begin_ = nullptr;
+  char* p_ = nullptr;  // the next byte to write
   char* end_ = nullptr;
-  std::string_view separator_;  // between members and elements of compact containers
+  bool spaced_;  // members and elements of compact containers are separated by ", ", not ","
   bool recordNumbers_ = false;
 };
 

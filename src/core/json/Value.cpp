@@ -38,9 +38,9 @@ Value::Value(const char* text) : kind_(Kind::Text) { new (&text_) std::string(te
 
 Value::Value(std::string_view text) : kind_(Kind::Text) { new (&text_) std::string(text); }
 
-Value::Value(List list) : kind_(Kind::List) { list_ = new List(std::move(list)); }
+Value::Value(List list) : kind_(Kind::List) { new (&list_) List(std::move(list)); }
 
-Value::Value(Table table) : kind_(Kind::Table) { table_ = new Table(std::move(table)); }
+Value::Value(Table table) : kind_(Kind::Table) { new (&table_) Table(std::move(table)); }
 
 Value::Value(const Value& other) : kind_(Kind::Null) { CopyFrom(other); }
 
@@ -67,30 +67,11 @@ Value& Value::MoveAssignSlow(Value& other) noexcept {
 void Value::Destroy() noexcept {
   switch (kind_) {
     case Kind::Text: text_.~basic_string(); break;
-    case Kind::List: delete list_; break;
-    case Kind::Table: delete table_; break;
+    case Kind::List: list_.~List(); break;
+    case Kind::Table: table_.~Table(); break;
     default: break;
   }
   kind_ = Kind::Null;
-}
-
-void Value::MoveFrom(Value& other) noexcept {
-  kind_ = other.kind_;
-  switch (kind_) {
-    case Kind::Null: break;
-    case Kind::Bool: bool_ = other.bool_; break;
-    case Kind::Int: int_ = other.int_; break;
-    case Kind::Long: long_ = other.long_; break;
-    case Kind::Float: float_ = other.float_; break;
-    case Kind::Double: double_ = other.double_; break;
-    case Kind::Text:
-      new (&text_) std::string(std::move(other.text_));
-      other.text_.~basic_string();
-      break;
-    case Kind::List: list_ = other.list_; break;
-    case Kind::Table: table_ = other.table_; break;
-  }
-  other.kind_ = Kind::Null;
 }
 
 void Value::CopyFrom(const Value& other) {
@@ -102,8 +83,8 @@ void Value::CopyFrom(const Value& other) {
     case Kind::Float: float_ = other.float_; break;
     case Kind::Double: double_ = other.double_; break;
     case Kind::Text: new (&text_) std::string(other.text_); break;
-    case Kind::List: list_ = new List(*other.list_); break;
-    case Kind::Table: table_ = new Table(*other.table_); break;
+    case Kind::List: new (&list_) List(other.list_); break;
+    case Kind::Table: new (&table_) Table(other.table_); break;
   }
   kind_ = other.kind_;
 }
@@ -119,10 +100,10 @@ std::optional<double> Value::AsNumber() const noexcept {
 }
 
 const Value* Value::Find(std::string_view key) const noexcept {
-  return kind_ == Kind::Table ? table_->Find(key) : nullptr;
+  return kind_ == Kind::Table ? table_.Find(key) : nullptr;
 }
 
-Value* Value::Find(std::string_view key) noexcept { return kind_ == Kind::Table ? table_->Find(key) : nullptr; }
+Value* Value::Find(std::string_view key) noexcept { return kind_ == Kind::Table ? table_.Find(key) : nullptr; }
 
 const Value& Value::operator[](std::string_view key) const noexcept {
   const Value* found = Find(key);
@@ -130,7 +111,7 @@ const Value& Value::operator[](std::string_view key) const noexcept {
 }
 
 const Value& Value::operator[](std::size_t index) const noexcept {
-  if (kind_ == Kind::List && index < list_->size()) return (*list_)[index];
+  if (kind_ == Kind::List && index < list_.size()) return list_[index];
   return kNull;
 }
 
@@ -144,8 +125,8 @@ bool operator==(const Value& a, const Value& b) noexcept {
     case Kind::Float: return a.float_ == b.float_;
     case Kind::Double: return a.double_ == b.double_;
     case Kind::Text: return a.text_ == b.text_;
-    case Kind::List: return *a.list_ == *b.list_;
-    case Kind::Table: return *a.table_ == *b.table_;
+    case Kind::List: return a.list_ == b.list_;
+    case Kind::Table: return a.table_ == b.table_;
   }
   return false;
 }
@@ -154,6 +135,21 @@ bool operator==(const Value& a, const Value& b) noexcept {
 
 Table::Table(std::initializer_list<Entry> entries) {
   SetAll(entries.begin(), entries.end());
+}
+
+Table::Index::Index(const Index& other) {
+  if (other.block_) {
+    const std::size_t count = other.size();
+    block_ = new Slot[count + 1];
+    std::copy(other.block_, other.block_ + count + 1, block_);
+  }
+}
+
+void Table::Index::Reset(std::size_t count) {
+  Slot* block = new Slot[count + 1]();
+  block[0].hash = static_cast<std::uint32_t>(count);
+  delete[] block_;
+  block_ = block;
 }
 
 std::size_t Table::Locate(std::string_view key, std::uint32_t hash) const noexcept {
@@ -190,12 +186,11 @@ void Table::IndexInsert(std::uint32_t hash, std::size_t position) noexcept {
 void Table::RebuildIndex(std::size_t capacity) {
   capacity = std::max(capacity, entries_.size());
   if (capacity < kIndexFrom) {
-    index_.clear();
-    index_.shrink_to_fit();
+    index_.Release();
     return;
   }
   // At most half full keeps probe runs short.
-  index_.assign(std::bit_ceil(capacity * 2 + 2), Slot{0, 0});
+  index_.Reset(std::bit_ceil(capacity * 2 + 2));
   for (std::size_t i = 0; i < entries_.size(); ++i) IndexInsert(HashKey(entries_[i].first), i);
 }
 
@@ -221,16 +216,18 @@ Value& Table::Put(std::string&& key, Value&& value) {
 
 namespace {
 
-// Length and first bytes of a key: equal keys have equal prints, so only equal prints need a compare.
+// Length and end bytes of a key: equal keys have equal prints, so only equal prints need a compare.
+// Whole loads only: a print assembled from a short copy stalls on the load that reads it back.
 struct KeyPrint {
   std::size_t size;
   std::uint64_t head;
 };
 
 KeyPrint PrintOf(const std::string& key) noexcept {
-  std::uint64_t head = 0;
-  std::memcpy(&head, key.data(), std::min<std::size_t>(key.size(), sizeof head));
-  return {key.size(), head};
+  const std::size_t size = key.size();
+  if (size == 0) return {0, 0};
+  const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+  return {size, std::uint64_t{bytes[0]} | std::uint64_t{bytes[size / 2]} << 8 | std::uint64_t{bytes[size - 1]} << 16};
 }
 
 }  // namespace
@@ -252,7 +249,8 @@ bool Table::AdoptIfUnique(Entry* first, Entry* last) {
     return true;
   }
   // The index holds positions, which stay the same once the entries move in.
-  std::vector<Slot> index(std::bit_ceil(count * 2 + 2), Slot{0, 0});
+  Index index;
+  index.Reset(std::bit_ceil(count * 2 + 2));
   const std::size_t mask = index.size() - 1;
   for (std::size_t position = 0; position < count; ++position) {
     const std::string& key = first[position].first;
@@ -289,7 +287,7 @@ void Table::Reserve(std::size_t count) {
 
 void Table::Clear() noexcept {
   entries_.clear();
-  index_.clear();
+  index_.Release();
 }
 
 bool operator==(const Table& a, const Table& b) noexcept {

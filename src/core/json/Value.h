@@ -35,8 +35,97 @@ template <typename T>
 concept Integer = std::is_integral_v<T> && !std::same_as<T, bool> && !CharType<T>;
 }  // namespace Detail
 
-// One value: null, bool, 32/64-bit integer, 32/64-bit float, UTF-8 text, list or table. Containers are
-// held by pointer so that moving a value is cheap; copying is deep. Accessors answer "absent or of
+// String keys to values in insertion order. Setting a key that is already there replaces its value in
+// place, so a repeated key keeps the last value where the first one stood. Large tables keep a hash
+// index beside the entries; it is updated on every change, so const lookups never write and a table
+// may be read from several threads at once.
+class Table {
+ public:
+  using Entry = std::pair<std::string, Value>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+
+  Table() noexcept = default;
+  Table(std::initializer_list<Entry> entries);
+  Table(const Table& other);
+  Table(Table&& other) noexcept;
+  Table& operator=(const Table& other);
+  Table& operator=(Table&& other) noexcept;
+  ~Table();
+
+  std::size_t size() const noexcept;
+  bool empty() const noexcept;
+  const_iterator begin() const noexcept;
+  const_iterator end() const noexcept;
+  const Entry& EntryAt(std::size_t position) const;
+
+  const Value* Find(std::string_view key) const noexcept;
+  Value* Find(std::string_view key) noexcept;
+  bool Contains(std::string_view key) const noexcept { return Find(key) != nullptr; }
+
+  // Sets key to value (replacing in place when present) and returns the stored value.
+  Value& Set(std::string key, Value value);
+  // The value under key, created as null when absent.
+  Value& operator[](std::string_view key);
+  // Sets every entry in order, as Set does one by one.
+  template <std::input_iterator It>
+  void SetAll(It first, It last);
+  bool Remove(std::string_view key);
+  void Clear() noexcept;
+  void Reserve(std::size_t count);
+
+  // Equal when both hold the same keys with equal values; order plays no part.
+  friend bool operator==(const Table& a, const Table& b) noexcept;
+
+ private:
+  // Below this size a linear scan beats hashing.
+  static constexpr std::size_t kIndexFrom = 12;
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t position;  // entry position + 1; 0 marks an empty slot
+  };
+  // The hash index in one block, its slot count in the slot before the first, so that a table fits
+  // inside a value.
+  class Index {
+   public:
+    Index() noexcept = default;
+    Index(const Index& other);
+    Index(Index&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    Index& operator=(Index other) noexcept {
+      std::swap(block_, other.block_);
+      return *this;
+    }
+    ~Index() { delete[] block_; }
+
+    bool empty() const noexcept { return block_ == nullptr; }
+    std::size_t size() const noexcept { return block_ ? block_[0].hash : 0; }
+    Slot& operator[](std::size_t i) noexcept { return block_[i + 1]; }
+    const Slot& operator[](std::size_t i) const noexcept { return block_[i + 1]; }
+    // `count` empty slots.
+    void Reset(std::size_t count);
+    void Release() noexcept {
+      delete[] block_;
+      block_ = nullptr;
+    }
+
+   private:
+    Slot* block_ = nullptr;
+  };
+  Value& Put(std::string&& key, Value&& value);
+  // Into an empty table: moves every entry in when no key repeats (checked once, with the index
+  // built in the same pass for a large table) and returns true; otherwise moves nothing.
+  bool AdoptIfUnique(Entry* first, Entry* last);
+  std::size_t Locate(std::string_view key, std::uint32_t hash) const noexcept;
+  void IndexInsert(std::uint32_t hash, std::size_t position) noexcept;
+  void RebuildIndex(std::size_t capacity = 0);
+
+  std::vector<Entry> entries_;
+  Index index_;  // empty while the table is small
+};
+
+// One value: null, bool, 32/64-bit integer, 32/64-bit float, UTF-8 text, list or table. Texts, lists
+// and tables live inside the value, so a decoded container costs one allocation, not two; moving a
+// value moves its container (a pointer from AsList or AsTable then follows the value, not the old
+// place); copying is deep. Accessors answer "absent or of
 // another kind" with nullptr / nullopt and never throw.
 class Value {
  public:
@@ -76,16 +165,7 @@ class Value {
   Value(Table table);
 
   Value(const Value& other);
-  Value(Value&& other) noexcept {
-    if (other.kind_ == Kind::Text) {
-      MoveFrom(other);
-    } else {
-      // Scalars and container pointers: the payload's bytes are the value.
-      kind_ = other.kind_;
-      std::memcpy(static_cast<void*>(&long_), static_cast<const void*>(&other.long_), sizeof long_);
-      other.kind_ = Kind::Null;
-    }
-  }
+  Value(Value&& other) noexcept { MoveFrom(other); }
   Value& operator=(const Value& other);
   Value& operator=(Value&& other) noexcept {
     if (kind_ < Kind::Text) {
@@ -138,10 +218,10 @@ class Value {
   std::optional<double> AsNumber() const noexcept;
   const std::string* AsText() const noexcept { return kind_ == Kind::Text ? &text_ : nullptr; }
   std::string* AsText() noexcept { return kind_ == Kind::Text ? &text_ : nullptr; }
-  const List* AsList() const noexcept { return kind_ == Kind::List ? list_ : nullptr; }
-  List* AsList() noexcept { return kind_ == Kind::List ? list_ : nullptr; }
-  const Table* AsTable() const noexcept { return kind_ == Kind::Table ? table_ : nullptr; }
-  Table* AsTable() noexcept { return kind_ == Kind::Table ? table_ : nullptr; }
+  const List* AsList() const noexcept { return kind_ == Kind::List ? &list_ : nullptr; }
+  List* AsList() noexcept { return kind_ == Kind::List ? &list_ : nullptr; }
+  const Table* AsTable() const noexcept { return kind_ == Kind::Table ? &table_ : nullptr; }
+  Table* AsTable() noexcept { return kind_ == Kind::Table ? &table_ : nullptr; }
 
   // Member of a table value; nullptr when this is no table or has no such key.
   const Value* Find(std::string_view key) const noexcept;
@@ -155,7 +235,29 @@ class Value {
  private:
   friend class Table;
   void Destroy() noexcept;
-  void MoveFrom(Value& other) noexcept;
+  // Into a value that holds nothing to free.
+  void MoveFrom(Value& other) noexcept {
+    kind_ = other.kind_;
+    switch (kind_) {
+      case Kind::Text:
+        new (&text_) std::string(std::move(other.text_));
+        other.text_.~basic_string();
+        break;
+      case Kind::List:
+        new (&list_) List(std::move(other.list_));
+        other.list_.~List();
+        break;
+      case Kind::Table:
+        new (&table_) Table(std::move(other.table_));
+        other.table_.~Table();
+        break;
+      default:
+        // Scalars: the payload's bytes are the value.
+        std::memcpy(static_cast<void*>(&long_), static_cast<const void*>(&other.long_), sizeof long_);
+        break;
+    }
+    other.kind_ = Kind::Null;
+  }
   void CopyFrom(const Value& other);
   Value& MoveAssignSlow(Value& other) noexcept;
 
@@ -167,85 +269,43 @@ class Value {
     float float_;
     double double_;
     std::string text_;
-    List* list_;
-    Table* table_;
+    List list_;
+    Table table_;
   };
 };
 
-// String keys to values in insertion order. Setting a key that is already there replaces its value in
-// place, so a repeated key keeps the last value where the first one stood. Large tables keep a hash
-// index beside the entries; it is updated on every change, so const lookups never write and a table
-// may be read from several threads at once.
-class Table {
- public:
-  using Entry = std::pair<std::string, Value>;
-  using const_iterator = std::vector<Entry>::const_iterator;
+// ---- Table, inline parts (they need Value complete) ----
 
-  Table() noexcept = default;
-  Table(std::initializer_list<Entry> entries);
-  Table(const Table&) = default;
-  Table(Table&&) noexcept = default;
-  Table& operator=(const Table&) = default;
-  Table& operator=(Table&&) noexcept = default;
+inline Table::Table(const Table&) = default;
+inline Table::Table(Table&&) noexcept = default;
+inline Table& Table::operator=(const Table&) = default;
+inline Table& Table::operator=(Table&&) noexcept = default;
+inline Table::~Table() = default;
 
-  std::size_t size() const noexcept { return entries_.size(); }
-  bool empty() const noexcept { return entries_.empty(); }
-  const_iterator begin() const noexcept { return entries_.begin(); }
-  const_iterator end() const noexcept { return entries_.end(); }
-  const Entry& EntryAt(std::size_t position) const { return entries_[position]; }
+inline std::size_t Table::size() const noexcept { return entries_.size(); }
+inline bool Table::empty() const noexcept { return entries_.empty(); }
+inline Table::const_iterator Table::begin() const noexcept { return entries_.begin(); }
+inline Table::const_iterator Table::end() const noexcept { return entries_.end(); }
+inline const Table::Entry& Table::EntryAt(std::size_t position) const { return entries_[position]; }
 
-  const Value* Find(std::string_view key) const noexcept;
-  Value* Find(std::string_view key) noexcept;
-  bool Contains(std::string_view key) const noexcept { return Find(key) != nullptr; }
-
-  // Sets key to value (replacing in place when present) and returns the stored value.
-  Value& Set(std::string key, Value value);
-  // The value under key, created as null when absent.
-  Value& operator[](std::string_view key);
-  // Sets every entry in order, as Set does one by one.
-  template <std::input_iterator It>
-  void SetAll(It first, It last) {
-    if constexpr (std::is_same_v<It, std::move_iterator<std::vector<Entry>::iterator>>) {
-      if (empty() && first != last && AdoptIfUnique(std::to_address(first.base()), std::to_address(last.base()))) {
-        return;
-      }
-    }
-    if constexpr (std::sized_sentinel_for<It, It>) Reserve(size() + static_cast<std::size_t>(last - first));
-    for (; first != last; ++first) {
-      if constexpr (std::is_rvalue_reference_v<std::iter_reference_t<It>>) {
-        Entry&& entry = *first;
-        Put(std::move(entry.first), std::move(entry.second));
-      } else {
-        const Entry& entry = *first;
-        Put(std::string(entry.first), Value(entry.second));
-      }
+template <std::input_iterator It>
+void Table::SetAll(It first, It last) {
+  if constexpr (std::is_same_v<It, std::move_iterator<std::vector<Entry>::iterator>>) {
+    if (empty() && first != last && AdoptIfUnique(std::to_address(first.base()), std::to_address(last.base()))) {
+      return;
     }
   }
-  bool Remove(std::string_view key);
-  void Clear() noexcept;
-  void Reserve(std::size_t count);
-
-  // Equal when both hold the same keys with equal values; order plays no part.
-  friend bool operator==(const Table& a, const Table& b) noexcept;
-
- private:
-  // Below this size a linear scan beats hashing.
-  static constexpr std::size_t kIndexFrom = 12;
-  struct Slot {
-    std::uint32_t hash;
-    std::uint32_t position;  // entry position + 1; 0 marks an empty slot
-  };
-  Value& Put(std::string&& key, Value&& value);
-  // Into an empty table: moves every entry in when no key repeats (checked once, with the index
-  // built in the same pass for a large table) and returns true; otherwise moves nothing.
-  bool AdoptIfUnique(Entry* first, Entry* last);
-  std::size_t Locate(std::string_view key, std::uint32_t hash) const noexcept;
-  void IndexInsert(std::uint32_t hash, std::size_t position) noexcept;
-  void RebuildIndex(std::size_t capacity = 0);
-
-  std::vector<Entry> entries_;
-  std::vector<Slot> index_;  // empty while the table is small
-};
+  if constexpr (std::sized_sentinel_for<It, It>) Reserve(size() + static_cast<std::size_t>(last - first));
+  for (; first != last; ++first) {
+    if constexpr (std::is_rvalue_reference_v<std::iter_reference_t<It>>) {
+      Entry&& entry = *first;
+      Put(std::move(entry.first), std::move(entry.second));
+    } else {
+      const Entry& entry = *first;
+      Put(std::string(entry.first), Value(entry.second));
+    }
+  }
+}
 
 // The text of a value that may be missing; empty for a missing value or one of another kind.
 std::string TextOf(const Value* value);
