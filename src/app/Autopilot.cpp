@@ -2,6 +2,7 @@
 #include <cmath>
 #include <utility>
 
+#include "analytics/RatePopUp.h"
 #include "app/GamePlayers.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -103,6 +104,7 @@ class Autopilot final : public Engine::Component {
   void LateUpdate() override {
     m_play.Watch(PlayButton());
     m_start.Watch(StartButton());
+    m_notNow.Watch(NotNowButton());
     WatchGameOver();
   }
 
@@ -118,6 +120,11 @@ class Autopilot final : public Engine::Component {
   static Engine::Button* StartButton() {
     auto* screen = dynamic_cast<GameScreen*>(Top());
     return screen ? screen->m_videoTutorialButton.Get() : nullptr;
+  }
+  // The rating popup's "Not Now".
+  static Engine::Button* NotNowButton() {
+    auto* popup = Engine::Object::FindObjectOfType<ZQRating::RatePopUp>();
+    return popup ? popup->m_closeButton.Get() : nullptr;
   }
   // The continue of the result panel after a win, the no-thanks of the offer after a fall.
   static Engine::Button* GameOverButton(GameOverUI* screen) {
@@ -141,6 +148,7 @@ class Autopilot final : public Engine::Component {
   void PressButtons() {
     m_play.PressIfDue(PlayButton());
     m_start.PressIfDue(StartButton());
+    m_notNow.PressIfDue(NotNowButton());
     PressGameOver();
   }
   // Holds the pointer while the car should head along +x; the level loop reads it next frame.
@@ -176,6 +184,7 @@ class Autopilot final : public Engine::Component {
 
   PendingPress m_play;
   PendingPress m_start;
+  PendingPress m_notNow;
   Engine::ObjectId m_gameOver;
   double m_gameOverSeenAt = 0;
   bool m_gameOverPressed = false;

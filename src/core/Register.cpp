@@ -2,6 +2,7 @@
 
 #include "ads/AdsProviderIS.h"
 #include "analytics/PopUpGDPR.h"
+#include "analytics/RatePopUp.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpSettings.h"
 #include "core/ui/UIAnimator.h"
@@ -11,6 +12,7 @@
 #include "engine/NamedOperations.h"
 #include "gameplay/AnimEvents.h"
 #include "server/PopupForceUpgrade.h"
+#include "xpromo/CrossPromotionWidgets.h"
 #include "xpromo/XPromoWidgets.h"
 
 namespace Swervix {
@@ -26,6 +28,8 @@ void Register() {
   ZQXPromo::UI::RegisterTemplates();
   ZQAds::Ads::AdsProviderIS::Register();
   ZQMarket::SpecialOfferPopup::RegisterTemplate();
+  ZQCrossPromotion::CrossPromotionTemplates::Register();
+  ZQRating::RatePopUp::RegisterTemplate();
 }
 
 }  // namespace Swervix
