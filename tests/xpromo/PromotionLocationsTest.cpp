@@ -174,6 +174,16 @@ TEST_F(PromotionLocationsTest, BootsBeforeFirstTwoAndBetweenOneShowAtBootsThreeA
   EXPECT_EQ(answers, (std::vector<bool>{false, false, true, false, true}));
 }
 
+TEST_F(PromotionLocationsTest, EachLocationPacesItsBootsOnItsOwn) {
+  Reply({{"b1", "LB"}, {"a1", "LA"}},
+        {{"LB", R"("name": "Boot", "show_ads": true, "custom_settings": {"bootsBeforeFirst": 1})"},
+         {"LA", R"("name": "Ambient", "show_ads": true)"}});
+  EXPECT_TRUE(manager->GetLocationSettings("Ambient")->CanShow_BootsBetween());
+  EXPECT_FALSE(manager->GetLocationSettings("Boot")->CanShow_BootsBetween()) << "the ambient's answer is not reused";
+  EXPECT_EQ(SaveDataTest::manager().GetInt(Bucket::CROSSPROMO_BOOT_COUNTER, -1, "Boot"), 1);
+  EXPECT_TRUE(SaveDataTest::manager().GetBool(Bucket::CROSSPROMO_BOOT_FIRST, false, "Ambient"));
+}
+
 TEST_F(PromotionLocationsTest, TheRotationIndexIsSavedAndAChangedListRestartsIt) {
   const std::vector<std::pair<std::string, std::string>> loc = {{"L", R"("name": "Ambient", "show_ads": true)"}};
   Reply({{"a1", "L"}, {"a2", "L"}, {"a3", "L"}}, loc);
