@@ -2,6 +2,7 @@
 #include <cmath>
 #include <utility>
 
+#include "analytics/RatePopUp.h"
 #include "app/GamePlayers.h"
 #include "core/ui/PopUpBase.h"
 #include "engine/Button.h"
@@ -106,6 +107,7 @@ class Autopilot final : public Engine::Component {
   void LateUpdate() override {
     m_play.Watch(PlayButton());
     m_start.Watch(StartButton());
+    m_notNow.Watch(NotNowButton());
     WatchGameOver();
   }
 
@@ -121,6 +123,11 @@ class Autopilot final : public Engine::Component {
   static Engine::Button* StartButton() {
     auto* screen = dynamic_cast<GameScreen*>(Top());
     return screen ? screen->m_videoTutorialButton.Get() : nullptr;
+  }
+  // The rating popup's "Not Now".
+  static Engine::Button* NotNowButton() {
+    auto* popup = Engine::Object::FindObjectOfType<ZQRating::RatePopUp>();
+    return popup ? popup->m_closeButton.Get() : nullptr;
   }
   static Engine::Button* PanelButton(const Engine::Ref<Engine::GameObject>& panel, const char* name) {
     Engine::Transform* button = panel ? panel->transform()->Find(name) : nullptr;
@@ -172,6 +179,7 @@ class Autopilot final : public Engine::Component {
   void PressButtons() {
     m_play.PressIfDue(PlayButton());
     m_start.PressIfDue(StartButton());
+    m_notNow.PressIfDue(NotNowButton());
     PressGameOver();
   }
   // Holds the pointer while the car should head along +x; the level loop reads it next frame.
@@ -220,6 +228,7 @@ class Autopilot final : public Engine::Component {
 
   PendingPress m_play;
   PendingPress m_start;
+  PendingPress m_notNow;
   Engine::ObjectId m_gameOver;
   double m_gameOverSeenAt = 0;
   bool m_gameOverPressed = false;

@@ -33,6 +33,7 @@
 #include "analytics/GDPRData.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/PopUpGDPR.h"
+#include "analytics/RatePopUp.h"
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
 #include "app/DeviceFacts.h"
@@ -100,6 +101,7 @@
 #include "server/ServerEvents.h"
 #include "settings/ClientABTestScriptable.h"
 #include "xpromo/CrossPromotionInterface.h"
+#include "xpromo/CrossPromotionWidgets.h"
 #include "xpromo/XPromoLowLatencyRequests.h"
 
 namespace Swervix::App {
@@ -441,9 +443,13 @@ void BuildBootScene() {
   gameSettings->m_gameSettingsScriptable =
       std::make_shared<ZQGameSettings::Interface::GameSettingsScriptable>(DEFAULT_SETTINGS_ASSET);
   auto* rating = object->AddComponent<ZQRating::RatingInterface>();
+  rating->m_prefabRatingPopUp = ZQRating::RatePopUp::TEMPLATE_PATH;
   auto* market = object->AddComponent<ZQMarket::MarketInterface>();
   market->m_prefabSpecialOffer = ZQMarket::SpecialOfferPopup::TEMPLATE_PATH;
   auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();
+  crossPromotion->m_prefabCrossPromotionAmbient = ZQCrossPromotion::CrossPromotionTemplates::AMBIENT;
+  crossPromotion->m_prefabCrossPromotionInterstitial = ZQCrossPromotion::CrossPromotionTemplates::INTERSTITIAL;
+  crossPromotion->m_prefabCrossPromotionBanner = ZQCrossPromotion::CrossPromotionTemplates::BANNER;
   auto* gameCore = object->AddComponent<ZQGameCore::GameCoreInterface>();
   gameCore->m_loadingScreenTemplate = LOADING_SCREEN_TEMPLATE;
   // The back-end bank: the screens read coins through the market, which only it changes.

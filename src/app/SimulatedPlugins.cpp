@@ -14,6 +14,7 @@
 #include "engine/CrashReporter.h"
 #include "engine/LocalNotifications.h"
 #include "engine/PlatformMessages.h"
+#include "engine/ReviewSdk.h"
 
 namespace Swervix::App {
 
@@ -86,6 +87,9 @@ void InstallSimulatedPlugins(const SimulatedLocale& locale) {
 
   // The crash reporter keeps its reports in the process, so its dependency check passes.
   Engine::CrashReporter::SetDependencyStatus(Engine::CrashReporter::DependencyStatus::Available);
+
+  // The in-app review answers one frame after each step.
+  Engine::ReviewSdk::SetClient(Engine::ReviewSdk::MakeSimulatedClient());
 }
 
 }  // namespace Swervix::App

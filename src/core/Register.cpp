@@ -6,6 +6,7 @@
 #include "ads/BannerBackground.h"
 #include "ads/RewardAdBlocker.h"
 #include "analytics/PopUpGDPR.h"
+#include "analytics/RatePopUp.h"
 #include "core/ui/DefaultTemplates.h"
 #include "core/ui/PopUpSettings.h"
 #include "core/ui/UIAnimator.h"
@@ -16,6 +17,7 @@
 #include "gameplay/AnimEvents.h"
 #include "gameplay/GameOverStats.h"
 #include "server/PopupForceUpgrade.h"
+#include "xpromo/CrossPromotionWidgets.h"
 #include "xpromo/XPromoWidgets.h"
 
 namespace Swervix {
@@ -36,6 +38,8 @@ void Register() {
   ZQAds::UI::BannerBackgroundScaler::RegisterTemplate();
   ZQAds::UI::AdBreakPopup::RegisterTemplate();
   ZQMarket::SpecialOfferPopup::RegisterTemplate();
+  ZQCrossPromotion::CrossPromotionTemplates::Register();
+  ZQRating::RatePopUp::RegisterTemplate();
 }
 
 }  // namespace Swervix

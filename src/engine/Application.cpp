@@ -46,6 +46,7 @@ struct Facts {
   ScreenOrientation orientation = ScreenOrientation::Portrait;
   int screenRefreshRate = 60;
   int targetFrameRate = -1;
+  bool runInBackground = false;
   int vSyncCount = 1;
   std::vector<std::string> openedUrls;
   bool quitRequested = false;
@@ -119,6 +120,8 @@ void Application::SetScreenRefreshRate(int hertz) { Changed().screenRefreshRate 
 
 int Application::targetFrameRate() { return State().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { Changed().targetFrameRate = fps; }
+bool Application::runInBackground() { return State().runInBackground; }
+void Application::SetRunInBackground(bool run) { Changed().runInBackground = run; }
 int Application::vSyncCount() { return State().vSyncCount; }
 void Application::SetVSyncCount(int count) { Changed().vSyncCount = count; }
 

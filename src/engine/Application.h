@@ -80,6 +80,10 @@ class Application {
 
   static int targetFrameRate();
   static void SetTargetFrameRate(int fps);
+  // Whether the game keeps running while in the background; off by default.
+  static bool runInBackground();
+  static void SetRunInBackground(bool run);
+
   static int vSyncCount();
   static void SetVSyncCount(int count);
 

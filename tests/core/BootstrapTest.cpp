@@ -439,7 +439,7 @@ class CrossPromotionDisplayRecorder final : public ZQCrossPromotion::CrossPromot
     givenManager = crossPromotionManager;
     journal_.Add("CrossPromotionDisplay.Initialise");
   }
-  bool TryShowBootPromotionInterstitial() override {
+  bool TryShowBootPromotionInterstitial(std::function<void()>) override {
     journal_.Add("CrossPromotionDisplay.TryShowBootPromotionInterstitial");
     return false;
   }

@@ -20,6 +20,8 @@
 #include "core/events/UIEvents.h"
 #include "core/interface/CoreUIInterface.h"
 #include "core/network/NetworkSettingsManager.h"
+#include "core/savedata/SaveDataManager.h"
+#include "core/services/IUseStatsManager.h"
 #include "core/ui/CoreUI.h"
 #include "core/ui/PopUpBase.h"
 #include "core/umbrella/Umbrella.h"
@@ -66,14 +68,18 @@ class PopupFixture : public ::testing::Test {
     coreUIInterface->m_canvas = canvas;
     coreUI.Initialise(coreUIInterface);
     network.Initialise(coreUIInterface);
-    ZQCore::Umbrella::InitialiseCoreUmbrella(nullptr, nullptr, nullptr, nullptr, nullptr, &coreUI, &network, nullptr,
-                                             nullptr, nullptr);
+    ZQCore::Umbrella::InitialiseCoreUmbrella(CoreSaveData(), nullptr, CoreUseStats(), nullptr, nullptr, &coreUI, &network,
+                                             nullptr, nullptr, nullptr);
     using ZQCore::PopUpBase;
     ZQCore::Events::CoreEvents::PopupShown.Add(this, [this](PopUpBase* popup) { shown.push_back(popup); });
     ZQCore::Events::CoreEvents::PopupClosed.Add(this, [this](PopUpBase* popup) { closed.push_back(popup); });
     ZQCore::Events::UIEvents::PopUpShown.Add(this, [this](int count) { shownCounts.push_back(count); });
     ZQCore::Events::UIEvents::PopUpClosed.Add(this, [this](int count) { closedCounts.push_back(count); });
   }
+
+  // What a fixture gives the core facade besides the UI; the facade keeps its first registration.
+  virtual ZQCore::SaveData::SaveDataManager* CoreSaveData() { return nullptr; }
+  virtual ZQCore::Services::IUseStatsManager* CoreUseStats() { return nullptr; }
 
   // The audio service with a sound list (or none), as start-up registers it.
   void WithAudio(bool soundList = true) {

@@ -435,7 +435,7 @@ class FakeCrossPromotionDisplay : public ZQCore::Services::ICrossPromotionDispla
     Record("TryShowCrossPromotionAmbient(ambient)", ambient);
     return true;
   }
-  bool TryShowBootPromotionInterstitial() override {
+  bool TryShowBootPromotionInterstitial(std::function<void()>) override {
     Record("TryShowBootPromotionInterstitial");
     return true;
   }

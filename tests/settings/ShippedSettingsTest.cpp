@@ -125,8 +125,16 @@ TEST_F(ShippedSettings, HoldsTheOfflineValues) {
   ASSERT_TRUE(s.appsFlyerAttributionSettings);
   EXPECT_FALSE(s.appsFlyerAttributionSettings->sendDataToAppsFlyer);
   EXPECT_FALSE(s.appsFlyerAttributionSettings->sendRevenueToAppsFlyer);
+  // The game's own rating popup; a store or mail link opens only when the player presses.
   ASSERT_TRUE(s.ratingsSettings);
-  EXPECT_FALSE(s.ratingsSettings->enabled);
+  EXPECT_TRUE(s.ratingsSettings->enabled);
+  EXPECT_FALSE(s.ratingsSettings->native);
+  EXPECT_EQ(s.ratingsSettings->showAfterXGames, 2);
+  // With the record defaults (0) no video or picture could ever get ready.
+  ASSERT_TRUE(s.crossPromotionSettings);
+  EXPECT_EQ(s.crossPromotionSettings->maxAdDownloadTime, 10000);
+  EXPECT_EQ(s.crossPromotionSettings->ambientImageBackupDisplayTime, 5000);
+  EXPECT_EQ(s.crossPromotionSettings->videoCacheExpireTime, 259200000);
   ASSERT_TRUE(s.gdpr);
   EXPECT_FALSE(s.gdpr->enabled);
   EXPECT_EQ(s.gdpr->euCountries->size(), 29u);

@@ -23,7 +23,7 @@ class CrossPromotionAccess {
   bool TryShowCrossPromotionBootInterstitial() {
     return Detail::ForwardPresent(
         m_crossPromotionDisplay, "CrossPromotionAccess.TryShowCrossPromotionBootInterstitial",
-        [](Display& display) { return display.TryShowBootPromotionInterstitial(); });
+        [](Display& display) { return display.TryShowBootPromotionInterstitial({}); });
   }
 
  private:

@@ -67,6 +67,13 @@ double TimeUtils::MillisecondsToSeconds(int64_t ms) { return static_cast<double>
 
 int TimeUtils::GetUTCOffsetHours() { return static_cast<int>(Engine::DeviceClock::LocalUtcOffsetSeconds() / 3600); }
 
+int TimeUtils::GetLocalDayOfTheYear() {
+  const sys_time<milliseconds> local{milliseconds(GetEpochTimeMills() + Engine::DeviceClock::LocalUtcOffsetSeconds() * 1000)};
+  const sys_days day = floor<days>(local);
+  const year_month_day date{day};
+  return static_cast<int>((day - sys_days{date.year() / January / 1}).count()) + 1;
+}
+
 int TimeUtils::GetDayOfTheWeek(int offset) {
   const sys_time<milliseconds> now{milliseconds(GetEpochTimeMills())};
   const int64_t today = weekday(floor<days>(now)).c_encoding();

@@ -37,6 +37,8 @@ class TimeUtils {
   static int GetUTCOffsetHours();
   // Today's UTC weekday (Sunday 0 .. Saturday 6) moved by `offset` days, wrapped into 0..6.
   static int GetDayOfTheWeek(int offset);
+  // The day of the year of the device's local time, 1 for 1 January.
+  static int GetLocalDayOfTheYear();
 
   // "5 March 2024" (English month names, whatever the locale).
   static std::string GetDateStringFromEpochTime(int64_t eventTime);

@@ -11,6 +11,7 @@
 #include "core/utils/Encryption.h"
 #include "core/utils/TimeUtils.h"
 #include "core/webresources/ContentDelivery.h"
+#include "core/webresources/ResourceFormat.h"
 #include "engine/Application.h"
 #include "engine/AtomicFile.h"
 #include "engine/Files.h"
@@ -31,18 +32,8 @@ constexpr uint8_t LIST_VERSION = 1;
 
 void Warn(const std::string& line) { Engine::Log::Warning("WebResourcesManager: " + line); }
 
-bool IsAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// The format goes into a file name, so only a short run of letters and digits is taken.
-bool IsValidFormat(std::string_view format) {
-  return !format.empty() && format.size() <= 8 && std::all_of(format.begin(), format.end(), IsAsciiAlnum);
-}
-
-// The text after the last ".", the whole URL when it has none.
-std::string FormatOf(const std::string& url) {
-  const size_t dot = url.rfind('.');
-  return dot == std::string::npos ? url : url.substr(dot + 1);
-}
+bool IsValidFormat(std::string_view format) { return ResourceFormat::IsValid(format); }
+std::string FormatOf(const std::string& url) { return ResourceFormat::Of(url); }
 
 void Report(WebResourcesManager::IDelegate* del, const std::string& resourceId, bool succeeded) {
   if (del) del->GetWebResourceCacheFinished(resourceId, succeeded);
