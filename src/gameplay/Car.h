@@ -63,6 +63,10 @@ class Car : public ZQCore::Utils::BaseBehaviour {
   static constexpr float COLLIDER_HEIGHT = 1.2f;
   static constexpr float GROUNDED_DISTANCE = 0.4f;
 
+  // The car's scale in the start screen's carousel, when it needs its own.
+  bool m_overrideStartSelectCellSize = false;
+  Engine::Vector3 m_startSelectCellSize{1, 1, 1};
+
   // max(0.56 x top speed, 8): below it the car grips, from it on it skids.
   static float SkidThreshold(float topSpeed);
 
