@@ -223,9 +223,11 @@ void StartScreenPurchaseButtons::SetVisualState(ButtonDef def) {
 }
 
 void StartScreenPurchaseButtons::OnButtonPressed() {
-  ZQCore::AudioAccess& audio = ZQCore::Umbrella::Audio();
-  if (ZQAudio::AudioSoundList* sounds = audio.AudioSoundList()) {
-    audio.PlayOneShotSFX(sounds->PRESSED_PURCHASE_BUTTON, 1.0f, AudioChannels::CHANNEL_SFX, 1.0f);
+  if (ZQCore::Umbrella::IsRegistered(ZQCore::Umbrella::Entry::Audio)) {
+    ZQCore::AudioAccess& audio = ZQCore::Umbrella::Audio();
+    if (ZQAudio::AudioSoundList* sounds = audio.AudioSoundList()) {
+      audio.PlayOneShotSFX(sounds->PRESSED_PURCHASE_BUTTON, 1.0f, AudioChannels::CHANNEL_SFX, 1.0f);
+    }
   }
   m_buttonPressedCallback(m_buttonDef);
 }

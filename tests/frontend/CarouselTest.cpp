@@ -14,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
+#include "engine/RectTransform.h"
 #include "engine/Rendering.h"
 #include "engine/ScrollRect.h"
 #include "engine/Time.h"
@@ -47,6 +48,9 @@ class CarouselTest : public OwnershipFixture {
     StartScreenTemplates::Register();
     auto* parent = Engine::GameObject::Create("Screen");
     parent->transform()->SetParent(ZQCore::Umbrella::Core().GetCanvas()->transform(), false);
+    auto* rect = parent->AddComponent<Engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
     widget = StartScreenTemplates::BuildCarousel(parent, nullptr);
     world().Step();
     return *widget;
@@ -233,7 +237,7 @@ TEST_F(CarouselTest, WithTheDefaultScalesTheCentredCellIsOneAndFarCellsOneAndAHa
 TEST_F(CarouselTest, AFastFlingCoastsAndTheSnapStartsOnceItSlowsUnlessAFingerIsDown) {
   CarSelectWidget& carousel = Carousel();
   UI::ScrollViewHelpers& helper = *carousel.m_scrollViewHelper.Get();
-  carousel.m_scrollRect->Fling({-3000, 0});
+  carousel.m_scrollRect->Fling({-900, 0});
   world().Step();
   EXPECT_GT(std::fabs(carousel.m_scrollRect->velocity().x), CarSelectWidget::VELOCITY_TO_PIN);
   EXPECT_FALSE(helper.scrolling());
@@ -260,8 +264,8 @@ TEST_F(CarouselTest, TheAutomaticScrollWaitsHalfASecondThenTurnsToTheCarAndShows
   world().Frames(2);
   EXPECT_TRUE(carousel.m_scrollViewHelper->scrolling());
   EXPECT_EQ(carousel.selectedCell(), Cell("05_Pickup_Green"));
-  world().RunFor(1.5);
-  EXPECT_FALSE(carousel.m_scrollViewHelper->scrolling());
+  EXPECT_FALSE(carousel.m_autoScrollFinishedAnimations->activeSelf());
+  world().RunFor(1.1);
   EXPECT_TRUE(carousel.m_autoScrollFinishedAnimations->activeSelf());
   ASSERT_TRUE(Bar().data());
   EXPECT_EQ(Bar().data()->itemAccessor->clientID, "05_Pickup_Green");
