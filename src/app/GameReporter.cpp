@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "app/GamePlayers.h"
+#include "core/umbrella/MarketAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/NamedOperations.h"
 #include "engine/Time.h"
+#include "frontend/CarSelectCell.h"
+#include "frontend/CarSelectWidget.h"
 #include "frontend/InventoryItemThemeManager.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
@@ -92,6 +96,7 @@ class GameReporter final : public Engine::Component {
   void LateUpdate() override {
     ReportOwnership();
     ReportTopScreen();
+    ReportStartScreen();
     ReportStartButton();
     ReportCar();
   }
@@ -135,6 +140,7 @@ class GameReporter final : public Engine::Component {
     m_topScreen = top;
     if (auto* start = dynamic_cast<StartScreen*>(top)) {
       Say("screen: start");
+      m_startScreenPending = true;
       if (Engine::Button* play = start->m_playButton.Get()) play->onClick.AddListener({this, &GameReporter::OnPlayPressed});
     } else if (auto* race = dynamic_cast<GameScreen*>(top)) {
       Say("screen: race");
@@ -152,6 +158,33 @@ class GameReporter final : public Engine::Component {
       Say(gameOver->m_gameWon ? std::string("game over: won")
                               : "game over: lost at " + std::to_string(std::lround(gameOver->m_percentComplete)) + " %");
     }
+  }
+
+  // Once the screen and its carousel have started: the level text, the balance and the cars in order.
+  void ReportStartScreen() {
+    auto* start = dynamic_cast<StartScreen*>(m_topScreen.Get());
+    if (!m_startScreenPending || !start) return;
+    const Engine::Text* level = start->m_startScreenLevelNumber.Get();
+    if (level && level->text().empty()) return;
+    m_startScreenPending = false;
+    std::string line = "start screen: " + (level ? level->text() : std::string("no level text"));
+    const bool market = ZQCore::Umbrella::IsRegistered(ZQCore::Umbrella::Entry::Market);
+    line += ", coins: " + (market ? std::to_string(ZQCore::Umbrella::Market().GetBalanceForCurrency("coin")) : "none");
+    Say(line);
+    const CarSelectWidget* carousel = start->m_carSelectWidget.Get();
+    if (!carousel) return;
+    std::string cars = "cars:";
+    for (const CarSelectCell* cell : carousel->cells()) {
+      const auto& data = cell->GetData();
+      cars += " " + (data ? data->itemAccessor->clientID : std::string("next-car"));
+      switch (cell->GetCellState()) {
+        case CarSelectCell::CellState::LOCKED: cars += " (locked)"; break;
+        case CarSelectCell::CellState::UNLOCKED: cars += " (owned)"; break;
+        case CarSelectCell::CellState::EQUIPPED: cars += " (equipped)"; break;
+      }
+      if (cell == carousel->selectedCell()) cars += " [selected]";
+    }
+    Say(cars);
   }
 
   void ReportStartButton() {
@@ -202,6 +235,7 @@ class GameReporter final : public Engine::Component {
   Engine::Ref<UI::Screen> m_topScreen;
   int m_raceStartedFrame = -1;
   bool m_startReady = false;
+  bool m_startScreenPending = false;
   bool m_driving = false;
   Direction m_direction = Direction::LEFT;
 };
