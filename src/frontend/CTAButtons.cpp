@@ -58,8 +58,12 @@ void CTAButtons::OnSelectionChanged(std::optional<CellData> data) {
   ButtonDef left = ButtonDef::HIDDEN;
   ButtonDef right = ButtonDef::HIDDEN;
   if (!m_data || !m_data->product || !m_data->itemAccessor) {
-    Show(m_playButton, false);
-    Show(m_unlockCarInXLevels, true);
+    // A carousel with no car at all (no catalogue yet) must not lock the player out: the equipped
+    // car races. Otherwise this is the next car's dark cell.
+    const CarSelectWidget* carousel = m_carSelectWidget.Get();
+    const bool noCars = carousel && carousel->cells().empty();
+    Show(m_playButton, noCars);
+    Show(m_unlockCarInXLevels, !noCars);
   } else {
     SwervixThemeUtils* themes = SwervixThemeUtils::Instance();
     const bool owned = themes && themes->IsItemUnlocked(m_data->itemAccessor);

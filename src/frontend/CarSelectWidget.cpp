@@ -130,6 +130,9 @@ void CarSelectWidget::CentreOnEquipped() {
     SetCellVisuals();
     if (CTAButtons* bar = m_ctaButtons.Get()) bar->OnSelectionChanged(selected->GetData());
     SetCellBackgroundState();
+  } else if (m_cells.empty()) {
+    Engine::Log::Warning("CarSelectWidget: no car to show; play races the equipped car");
+    if (CTAButtons* bar = m_ctaButtons.Get()) bar->OnSelectionChanged(std::nullopt);
   }
 }
 

@@ -173,7 +173,7 @@ CTAButtons* BuildCtaBar(GameObject* parent, StartScreen* screen, CarSelectWidget
   play->onClick.AddListener({cta, &CTAButtons::OnStartPressed});
   play->gameObject()->SetActive(false);
   cta->m_playButton = play->gameObject();
-  screen->m_playButton = play;
+  if (screen) screen->m_playButton = play;
   GameObject* notice = Label(bar, "UnlockCarInXLevels", {0.5f, 0.5f}, "New car coming soon", 60)->gameObject();
   notice->SetActive(false);
   cta->m_unlockCarInXLevels = notice;

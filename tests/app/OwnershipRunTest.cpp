@@ -86,6 +86,8 @@ class OnlineOwnershipRunTest : public SwervixTest::BackendStandInTest {
   std::string Run(bool online, int frames, bool awaitJournal = false) {
     GrantWatcher::awaitJournal = awaitJournal;
     Swervix::App::RegisterServiceCreators();
+    // The boot scene loads the main scene: this test must not rely on another having registered it.
+    Swervix::App::RegisterScenes();
     ZQCore::Services::Creators::Set<ZQCore::Services::IServer>([] {
       auto server = std::make_unique<Server>();
       GrantWatcher::server = server.get();

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/AudioInterface.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioSoundList.h"
 #include "core/localisation/TextManager.h"
 #include "core/savedata/Buckets.h"
+#include "core/umbrella/CoreAccess.h"
 #include "core/ui/PopUpInfo.h"
 #include "engine/Application.h"
 #include "engine/Canvas.h"
@@ -43,6 +47,12 @@ class CarouselTest : public OwnershipFixture {
     text = std::make_unique<ZQLocalisation::Localisation::TextManager>();
     text->Initialise("en");
     ZQCore::Umbrella::InitialiseLocalisationUmbrella(text.get());
+    // The car models wake their sounds.
+    auto* audioInterface = Engine::GameObject::Create("Audio")->AddComponent<ZQAudio::AudioInterface>();
+    audioInterface->m_audioSoundList = &sounds;
+    audio = std::make_unique<ZQAudio::AudioManager>();
+    audio->Initialise(audioInterface);
+    ZQCore::Umbrella::InitialiseAudioUmbrella(audio.get());
     AnswerCatalogue();
     WakeThemes();
     StartScreenTemplates::Register();
@@ -81,8 +91,15 @@ class CarouselTest : public OwnershipFixture {
   bool PlayShown() { return Bar().m_playButton->activeSelf(); }
   bool NoticeShown() { return Bar().m_unlockCarInXLevels->activeSelf(); }
 
+  void EndProcess() override {
+    audio.reset();
+    OwnershipFixture::EndProcess();
+  }
+
   CarSelectWidget* widget = nullptr;
   std::unique_ptr<ZQLocalisation::Localisation::TextManager> text;
+  ZQAudio::AudioSoundList sounds;
+  std::unique_ptr<ZQAudio::AudioManager> audio;
 };
 
 TEST(CTAButtons, TheUnlockKindsComeVideoFirstThenCoinsEachOnce) {
@@ -102,7 +119,7 @@ TEST(CTAButtons, TheUnlockKindsComeVideoFirstThenCoinsEachOnce) {
     if (c.cost > 0) {
       auto cost = std::make_shared<Product::Cost>();
       cost->value = c.cost;
-      product.costs.push_back(cost);
+      product.costs.emplace().push_back(cost);
     }
     ButtonDef exclude = ButtonDef::NUM;
     EXPECT_EQ(CTAButtons::GetUnlockType(product, exclude), c.left);
@@ -259,9 +276,10 @@ TEST_F(CarouselTest, TheAutomaticScrollWaitsHalfASecondThenTurnsToTheCarAndShows
   const auto pickup = market->GetProductWithClientID("05_Pickup_Green");
   ASSERT_NE(pickup, nullptr);
   carousel.AutoScrollToProduct(pickup);
-  world().Frames(29);
+  // Half a second is 32 frames: the 31st leaves it waiting, the 32nd turns.
+  world().Frames(31);
   EXPECT_FALSE(carousel.m_scrollViewHelper->scrolling());
-  world().Frames(2);
+  world().Frames(1);
   EXPECT_TRUE(carousel.m_scrollViewHelper->scrolling());
   EXPECT_EQ(carousel.selectedCell(), Cell("05_Pickup_Green"));
   EXPECT_FALSE(carousel.m_autoScrollFinishedAnimations->activeSelf());

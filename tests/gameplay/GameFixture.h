@@ -20,6 +20,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioSoundList.h"
 #include "core/haptics/HapticsManager.h"
+#include "core/network/NetworkSettingsManager.h"
 #include "core/localisation/TextManager.h"
 #include "core/savedata/SaveDataManager.h"
 #include "analytics/UseStatsManager.h"
@@ -108,8 +109,11 @@ class GameFixture : public testing::Test {
     m_saveData->Initialise(m_interface);
     m_coreUI = std::make_unique<ZQCore::CoreUI>();
     m_useStats = std::make_unique<RecordingUseStats>();
+    // The start screen's play asks whether a connection is needed.
+    m_network = std::make_unique<ZQCore::Network::NetworkSettingsManager>();
+    m_network->Initialise(nullptr);
     ZQCore::Umbrella::InitialiseCoreUmbrella(m_saveData.get(), nullptr, m_useStats.get(), nullptr, nullptr,
-                                             m_coreUI.get(), nullptr, nullptr, nullptr, nullptr);
+                                             m_coreUI.get(), m_network.get(), nullptr, nullptr, nullptr);
     m_server = std::make_unique<ServerTest::RecordingServer>();
     m_server->auth.authPlayerId = "p1";
     ZQCore::Umbrella::InitialiseServerUmbrella(m_server.get(), nullptr, nullptr);
@@ -130,6 +134,7 @@ class GameFixture : public testing::Test {
     m_sounds.reset();
     m_useStats.reset();
     m_coreUI.reset();
+    m_network.reset();
     m_text.reset();
     m_server.reset();
   }
@@ -162,6 +167,7 @@ class GameFixture : public testing::Test {
   std::unique_ptr<ZQCore::SaveData::SaveDataManager> m_saveData;
   std::unique_ptr<ZQCore::CoreUI> m_coreUI;
   std::unique_ptr<RecordingUseStats> m_useStats;
+  std::unique_ptr<ZQCore::Network::NetworkSettingsManager> m_network;
   std::unique_ptr<ZQAudio::AudioSoundList> m_sounds;
   std::unique_ptr<RecordingAudio> m_audio;
   std::unique_ptr<ZQLocalisation::Localisation::TextManager> m_text;
