@@ -1,7 +1,9 @@
 #pragma once
 // Who plays the race in the executable, and what it reports: the autopilot presses the start
-// screen's play button and the race screen's start button one frame after each can be pressed;
-// scripted taps steer instead of it; the reporter prints one line per thing a player would see.
+// screen's play button and the race screen's start button one frame after each can be pressed (on
+// the run's first start screen, after opening the settings, switching sound effects off and on and
+// closing them); scripted taps steer instead of it; the reporter prints one line per thing a player
+// would see.
 #include <iosfwd>
 #include <string>
 #include <string_view>

@@ -1,15 +1,19 @@
 // Prints what a player would see happen in the race, one line each: the screen on top, the car on
-// the start line, the start button, the car driving and steering, the finish, the fall and the
-// result. Lines about states are printed at the end of the frame that changed them; the others when
+// the start line, the start button, the car driving and steering, the finish, the fall, the
+// result, and the settings popup's sound switch (popups themselves have their own lines). Lines about states are printed at the end of the frame that changed them; the others when
 // their event happens.
 #include <cmath>
 #include <ostream>
 #include <string>
 
 #include "app/GamePlayers.h"
+#include "core/events/CoreEvents.h"
+#include "core/umbrella/AudioAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "frontend/PopUpSettings.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
 #include "gameplay/Car.h"
@@ -34,6 +38,7 @@ class GameReporter final : public Engine::Component {
     GameEvents::RaceFinished.Add(this, &GameReporter::OnRaceFinished);
     GameEvents::PlayerFellOff.Add(this, &GameReporter::OnPlayerFellOff);
     TrackController::TrackGenerated.Add(this, &GameReporter::OnTrackGenerated);
+    ZQCore::Events::CoreEvents::PopupShown.Add(this, &GameReporter::OnPopupShown);
   }
   void OnDestroy() override {
     GameEvents::TutorialStarted.Remove(this, &GameReporter::OnTutorialStarted);
@@ -41,6 +46,7 @@ class GameReporter final : public Engine::Component {
     GameEvents::RaceFinished.Remove(this, &GameReporter::OnRaceFinished);
     GameEvents::PlayerFellOff.Remove(this, &GameReporter::OnPlayerFellOff);
     TrackController::TrackGenerated.Remove(this, &GameReporter::OnTrackGenerated);
+    ZQCore::Events::CoreEvents::PopupShown.Remove(this, &GameReporter::OnPopupShown);
   }
   void LateUpdate() override {
     ReportTopScreen();
@@ -79,6 +85,18 @@ class GameReporter final : public Engine::Component {
   void OnPlayerFellOff() { Say("fell off"); }
   void OnPlayPressed() { Say("play pressed"); }
   void OnStartPressed() { Say("start pressed"); }
+  void OnPopupShown(ZQCore::PopUpBase* popup) {
+    auto* settings = dynamic_cast<PopUpSettings*>(popup);
+    if (!settings) return;
+    // Heard after the popup's own handler, so the switch has already changed.
+    ZQCore::UIAnimator* sound = settings->m_soundToggle.Get();
+    if (auto* toggle = sound ? sound->GetComponent<Engine::Button>() : nullptr) {
+      toggle->onClick.AddListener({this, &GameReporter::OnSoundSwitched});
+    }
+  }
+  void OnSoundSwitched() {
+    Say(std::string("settings: sound effects ") + (ZQCore::Umbrella::Audio().SFXEnabled() ? "on" : "off"));
+  }
 
   void ReportTopScreen() {
     UI::ScreenManager* manager = UI::ScreenManager::Exist() ? UI::ScreenManager::Instance() : nullptr;

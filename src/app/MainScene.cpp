@@ -19,7 +19,9 @@
 #include "engine/Templates.h"
 #include "engine/Transform.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "frontend/MissionWidget.h"
 #include "frontend/PopUpPause.h"
+#include "frontend/PopUpSettings.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/SwervixThemeUtils.h"
@@ -212,6 +214,9 @@ void RegisterMainScene() {
   Engine::Templates::Register<GameScreen>(SwervixScreenManager::GetScreenName(Screen::GAME_SCREEN), &BuildGameScreen);
   Engine::Templates::Register<GameOverUI>(SwervixScreenManager::GetScreenName(Screen::GAME_OVER_UI), &BuildGameOverUI);
   PopUpPause::RegisterTemplate();
+  // After the SDK's: the path names the game's popup.
+  PopUpSettings::RegisterTemplate();
+  MissionWidget::RegisterTemplate();
 }
 
 void BuildMainScene() {

@@ -50,6 +50,16 @@ class RaceRunTest : public SwervixTest::GameRunTest {
     return lines;
   }
 
+  // The stored data of a player past the tutorial: the next start opens the start screen.
+  void TutorialDone() {
+    std::filesystem::create_directories(options.dataDir);
+    Engine::Application::SetPersistentDataPath(options.dataDir);
+    Engine::World world;
+    ASSERT_TRUE(Engine::PlayerPrefs::Open());
+    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
+    ASSERT_TRUE(Engine::PlayerPrefs::Save());
+    (void)world.Close();
+  }
 };
 
 // The first level's line names its track; its corners are steered right, then left, in turn.
@@ -88,19 +98,26 @@ TEST_F(RaceRunTest, ScriptedTapsSteerRightThenBack) {
 }
 
 TEST_F(RaceRunTest, AfterTheTutorialAStartOpensTheStartScreenAndPlaysLevelOne) {
-  {
-    std::filesystem::create_directories(options.dataDir);
-    Engine::Application::SetPersistentDataPath(options.dataDir);
-    Engine::World world;
-    ASSERT_TRUE(Engine::PlayerPrefs::Open());
-    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
-    ASSERT_TRUE(Engine::PlayerPrefs::Save());
-    (void)world.Close();
-  }
+  ASSERT_NO_FATAL_FAILURE(TutorialDone());
   // No level records yet: the track is the start and end pieces.
   EXPECT_EQ(GameLines(Run()),
             (std::vector<std::string>{"screen: start", "track: level 1, 2 sections, 0 with coins", "play pressed",
                                       "screen: race", "level 1: car on the start line", "car driving"}));
+}
+
+TEST_F(RaceRunTest, OnTheFirstStartScreenTheAutopilotSwitchesSoundOffAndOnInTheSettingsBeforePlaying) {
+  ASSERT_NO_FATAL_FAILURE(TutorialDone());
+  const std::string out = Run();
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("PopUpSettings") != std::string::npos || line.rfind("swervix: settings: ", 0) == 0 ||
+        line == "swervix: play pressed") {
+      lines.push_back(line.substr(9));
+    }
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"popup opened: PopUpSettings", "settings: sound effects off",
+                                             "settings: sound effects on", "popup closed: PopUpSettings", "play pressed"}));
 }
 
 }  // namespace
