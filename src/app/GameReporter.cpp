@@ -1,19 +1,23 @@
 // Prints what a player would see happen in the race, one line each: the screen on top, the car on
 // the start line, the start button, the car driving and steering, the finish, the fall, the
-// result, and the settings popup's sound switch (popups themselves have their own lines). Lines about states are printed at the end of the frame that changed them; the others when
-// their event happens.
+// result, the remove-ads button, a mission card and the settings popup's sound switch (popups
+// themselves have their own lines). Lines about states are printed at the end of the frame that
+// changed them; the others when their event happens.
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/GamePlayers.h"
 #include "core/events/CoreEvents.h"
+#include "core/events/OldUIEvents.h"
 #include "core/umbrella/AudioAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "frontend/PopUpSettings.h"
+#include "frontend/RemoveAdsButton.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
 #include "gameplay/Car.h"
@@ -39,6 +43,7 @@ class GameReporter final : public Engine::Component {
     GameEvents::PlayerFellOff.Add(this, &GameReporter::OnPlayerFellOff);
     TrackController::TrackGenerated.Add(this, &GameReporter::OnTrackGenerated);
     ZQCore::Events::CoreEvents::PopupShown.Add(this, &GameReporter::OnPopupShown);
+    OldCore::UIEvents::MissionWidgetCreated.Add(this, &GameReporter::OnMissionCard);
   }
   void OnDestroy() override {
     GameEvents::TutorialStarted.Remove(this, &GameReporter::OnTutorialStarted);
@@ -47,9 +52,11 @@ class GameReporter final : public Engine::Component {
     GameEvents::PlayerFellOff.Remove(this, &GameReporter::OnPlayerFellOff);
     TrackController::TrackGenerated.Remove(this, &GameReporter::OnTrackGenerated);
     ZQCore::Events::CoreEvents::PopupShown.Remove(this, &GameReporter::OnPopupShown);
+    OldCore::UIEvents::MissionWidgetCreated.Remove(this, &GameReporter::OnMissionCard);
   }
   void LateUpdate() override {
     ReportTopScreen();
+    ReportRemoveAds();
     ReportStartButton();
     ReportCar();
   }
@@ -94,6 +101,7 @@ class GameReporter final : public Engine::Component {
       toggle->onClick.AddListener({this, &GameReporter::OnSoundSwitched});
     }
   }
+  void OnMissionCard() { Say("mission card shown"); }
   void OnSoundSwitched() {
     Say(std::string("settings: sound effects ") + (ZQCore::Umbrella::Audio().SFXEnabled() ? "on" : "off"));
   }
@@ -116,6 +124,19 @@ class GameReporter final : public Engine::Component {
       Say(gameOver->m_gameWon ? std::string("game over: won")
                               : "game over: lost at " + std::to_string(std::lround(gameOver->m_percentComplete)) + " %");
     }
+  }
+
+  // Shown or hidden on the start screen, printed when it first shows and at every change.
+  void ReportRemoveAds() {
+    auto* start = dynamic_cast<StartScreen*>(m_topScreen.Get());
+    const RemoveAdsButton* button = start ? start->gameObject()->GetComponentInChildren<RemoveAdsButton>(true) : nullptr;
+    if (!button) {
+      m_removeAdsShown.reset();
+      return;
+    }
+    const bool shown = button->gameObject()->activeSelf();
+    if (m_removeAdsShown != shown) Say(shown ? "remove-ads button: shown" : "remove-ads button: hidden");
+    m_removeAdsShown = shown;
   }
 
   void ReportStartButton() {
@@ -141,6 +162,7 @@ class GameReporter final : public Engine::Component {
   Engine::Ref<UI::Screen> m_topScreen;
   int m_raceStartedFrame = -1;
   bool m_startReady = false;
+  std::optional<bool> m_removeAdsShown;
   bool m_driving = false;
   Direction m_direction = Direction::LEFT;
 };

@@ -19,9 +19,11 @@
 #include "engine/Templates.h"
 #include "engine/Transform.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "frontend/MissionHandler.h"
 #include "frontend/MissionWidget.h"
 #include "frontend/PopUpPause.h"
 #include "frontend/PopUpSettings.h"
+#include "frontend/RemoveAdsButton.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/SwervixThemeUtils.h"
@@ -176,6 +178,14 @@ GameObject* BuildStartScreen() {
   auto* screen = root->AddComponent<StartScreen>();
   screen->m_screenID = UI::ScreenID::START_SCREEN;
   screen->m_playButton = button;
+  GameObject* noAds = Child(root, "RemoveAdsButton");
+  AddButtonGraphic(noAds, {0.85f, 0.9f}, {220, 120}, {0.85f, 0.2f, 0.2f, 1}, "NO ADS");
+  noAds->AddComponent<RemoveAdsButton>()->m_analyticLocation = "start_screen";
+  // The card sits above the play button; it only shows once the quest engine runs.
+  GameObject* missions = Child(root, "MissionHandler");
+  missions->AddComponent<Engine::RectTransform>()->SetAnchoredPosition({0, 300});
+  auto* handler = missions->AddComponent<MissionHandler>();
+  handler->m_waitForOutro = true;
   return root;
 }
 

@@ -112,12 +112,15 @@ TEST_F(RaceRunTest, OnTheFirstStartScreenTheAutopilotSwitchesSoundOffAndOnInTheS
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);) {
     if (line.find("PopUpSettings") != std::string::npos || line.rfind("swervix: settings: ", 0) == 0 ||
+        line.rfind("swervix: remove-ads", 0) == 0 || line.rfind("swervix: mission", 0) == 0 ||
         line == "swervix: play pressed") {
       lines.push_back(line.substr(9));
     }
   }
-  EXPECT_EQ(lines, (std::vector<std::string>{"popup opened: PopUpSettings", "settings: sound effects off",
-                                             "settings: sound effects on", "popup closed: PopUpSettings", "play pressed"}));
+  // No mission card: nothing starts the quest engine in this game.
+  EXPECT_EQ(lines, (std::vector<std::string>{"popup opened: PopUpSettings", "remove-ads button: shown",
+                                             "settings: sound effects off", "settings: sound effects on",
+                                             "popup closed: PopUpSettings", "play pressed"}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/audio/AudioChannel.h"
 #include "core/audio/AudioInterface.h"
 #include "core/audio/AudioManager.h"
+#include "core/UmbrellaFakes.h"
 #include "core/audio/AudioSoundList.h"
 #include "core/haptics/HapticsManager.h"
 #include "core/savedata/SaveDataManager.h"
@@ -109,6 +110,9 @@ class GameFixture : public testing::Test {
                                              m_coreUI.get(), nullptr, nullptr, nullptr, nullptr);
     StartAudio();
     ZQCore::Umbrella::InitialiseHapticsUmbrella(MakeHaptics(Engine::GameObject::Create("Haptics")));
+    // The start screen's remove-ads button asks whether the no-ads item is owned.
+    m_market = std::make_unique<CoreTest::FakeMarket>();
+    ZQCore::Umbrella::InitialiseMarketUmbrella(m_market.get());
   }
   // The haptics service the umbrella forwards to; a test may record the pulses instead.
   virtual ZQHaptics::Haptics::HapticsManager* MakeHaptics(Engine::GameObject* object) {
@@ -121,6 +125,7 @@ class GameFixture : public testing::Test {
     m_sounds.reset();
     m_useStats.reset();
     m_coreUI.reset();
+    m_market.reset();
   }
   Engine::Testing::World& world() { return *m_world; }
   ZQCore::SaveData::SaveDataManager& saveData() { return *m_saveData; }
@@ -152,6 +157,7 @@ class GameFixture : public testing::Test {
   std::unique_ptr<RecordingUseStats> m_useStats;
   std::unique_ptr<ZQAudio::AudioSoundList> m_sounds;
   std::unique_ptr<RecordingAudio> m_audio;
+  std::unique_ptr<CoreTest::FakeMarket> m_market;
 
  private:
   // The boot scene's mixer groups in channel order, and a clip per sound named after it.
