@@ -27,9 +27,11 @@
 #include "engine/Transform.h"
 #include "frontend/CoinWidget.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "frontend/MissionWidget.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
 #include "frontend/PopUpPause.h"
+#include "frontend/PopUpSettings.h"
 #include "frontend/StartScreen.h"
 #include "frontend/StartScreenTemplates.h"
 #include "frontend/SwervixScreenManager.h"
@@ -415,6 +417,9 @@ void RegisterMainScene() {
   PopUpNewThemeUnlocked::RegisterTemplate();
   CoinWidget::RegisterTemplate();
   PopUpNeedMoreCoins::RegisterTemplates();
+  // After the SDK's: the path names the game's popup.
+  PopUpSettings::RegisterTemplate();
+  MissionWidget::RegisterTemplate();
 }
 
 void BuildMainScene() {

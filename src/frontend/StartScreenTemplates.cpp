@@ -15,6 +15,8 @@
 #include "frontend/CarSelectCell.h"
 #include "frontend/CarSelectWidget.h"
 #include "frontend/CoinWidget.h"
+#include "frontend/MissionHandler.h"
+#include "frontend/RemoveAdsButton.h"
 #include "frontend/ScrollViewHelpers.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixCustomiseScreen.h"
@@ -252,6 +254,15 @@ GameObject* BuildStartScreen() {
   screen->m_customiseButton = customise->gameObject();
   ButtonAt(root, "SettingsButton", {0.85f, 0.08f}, {250, 160}, {0.4f, 0.4f, 0.4f, 1}, "Settings")
       ->onClick.AddListener({screen, &StartScreen::OnSettingsPressed});
+  GameObject* noAds = Child(root, "RemoveAdsButton");
+  Rect(noAds, {0.85f, 0.9f}, {0.85f, 0.9f}, {220, 120});
+  noAds->AddComponent<Engine::Image>()->SetColor({0.85f, 0.2f, 0.2f, 1});
+  Label(noAds, "Label", {0.5f, 0.5f}, "NO ADS", 50);
+  noAds->AddComponent<RemoveAdsButton>()->m_analyticLocation = "start_screen";
+  // The card sits above the play button; it only shows once the quest engine runs.
+  GameObject* missions = Child(root, "MissionHandler");
+  Rect(missions, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0})->SetAnchoredPosition({0, 300});
+  missions->AddComponent<MissionHandler>()->m_waitForOutro = true;
   GameObject* ambient = Child(root, "CrossPromoAmbientContainer");
   Rect(ambient, {0.15f, 0.7f}, {0.15f, 0.7f}, {200, 200});
   screen->m_crossPromoAmbientContainer = ambient;

@@ -18,6 +18,7 @@
 #include "core/audio/AudioChannel.h"
 #include "core/audio/AudioInterface.h"
 #include "core/audio/AudioManager.h"
+#include "core/UmbrellaFakes.h"
 #include "core/audio/AudioSoundList.h"
 #include "core/haptics/HapticsManager.h"
 #include "core/network/NetworkSettingsManager.h"
@@ -122,6 +123,13 @@ class GameFixture : public testing::Test {
     m_text->Initialise("en");
     ZQCore::Umbrella::InitialiseLocalisationUmbrella(m_text.get());
     ZQCore::Umbrella::InitialiseHapticsUmbrella(MakeHaptics(Engine::GameObject::Create("Haptics")));
+    // The start screen's remove-ads button asks whether the no-ads item is owned.
+    ZQCore::Umbrella::InitialiseMarketUmbrella(MakeMarket());
+  }
+  // The market the umbrella forwards to; a test may answer with its own.
+  virtual ZQCore::Services::IMarketManager* MakeMarket() {
+    m_market = std::make_unique<CoreTest::FakeMarket>();
+    return m_market.get();
   }
   // The haptics service the umbrella forwards to; a test may record the pulses instead.
   virtual ZQHaptics::Haptics::HapticsManager* MakeHaptics(Engine::GameObject* object) {
@@ -137,6 +145,7 @@ class GameFixture : public testing::Test {
     m_network.reset();
     m_text.reset();
     m_server.reset();
+    m_market.reset();
   }
   Engine::Testing::World& world() { return *m_world; }
   ZQCore::SaveData::SaveDataManager& saveData() { return *m_saveData; }
@@ -172,6 +181,7 @@ class GameFixture : public testing::Test {
   std::unique_ptr<RecordingAudio> m_audio;
   std::unique_ptr<ZQLocalisation::Localisation::TextManager> m_text;
   std::unique_ptr<ServerTest::RecordingServer> m_server;
+  std::unique_ptr<CoreTest::FakeMarket> m_market;
 
  private:
   // The boot scene's mixer groups in channel order, and a clip per sound named after it.
