@@ -1,6 +1,7 @@
 #pragma once
 // A test that runs the game itself on its scratch folder: the real service creators and scenes, a
 // fixed clock, the data folder and cache under the scratch folder.
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "app/Services.h"
 #include "common/ScratchFolder.h"
 #include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/World.h"
+#include "gameplay/GameManager.h"
 
 namespace SwervixTest {
 
@@ -25,6 +29,23 @@ class GameRunTest : public ScratchFolderTest {
   }
 
   Swervix::App::Options options;
+
+  // The stored data of a player past the tutorial, so the next start opens the start screen. Its
+  // world's teardown resets the registrations, so they are made again for the run.
+  void SkipTheTutorial() {
+    std::filesystem::create_directories(options.dataDir);
+    Engine::Application::SetPersistentDataPath(options.dataDir);
+    {
+      Engine::World world;
+      ASSERT_TRUE(Engine::PlayerPrefs::Open());
+      Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
+      ASSERT_TRUE(Engine::PlayerPrefs::Save());
+      (void)world.Close();
+    }
+    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
+    Swervix::App::RegisterServiceCreators();
+    Swervix::App::RegisterScenes();
+  }
 
   // What a player sees of the race in the game's lines, in the order printed: screens, tracks, the
   // car, the banner and the countdown, the buttons, steering and the result.

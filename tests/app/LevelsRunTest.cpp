@@ -38,15 +38,6 @@ class LevelsRunTest : public SwervixTest::GameRunTest {
                  [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     return kept;
   }
-  void SkipTheTutorial() {
-    std::filesystem::create_directories(options.dataDir);
-    Engine::Application::SetPersistentDataPath(options.dataDir);
-    Engine::World world;
-    ASSERT_TRUE(Engine::PlayerPrefs::Open());
-    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
-    ASSERT_TRUE(Engine::PlayerPrefs::Save());
-    (void)world.Close();
-  }
 };
 
 TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoesOn) {
@@ -89,6 +80,24 @@ TEST_F(LevelsRunTest, AFreshFolderPlaysTheTutorialThenThreeLevelsAndASecondRunGo
   const Lines again = GameLines(Run());
   EXPECT_EQ(Only(again, "tutorial: "), Lines{}) << "the tutorial was finished";
   EXPECT_EQ(Only(again, "banner: "), Lines{"banner: Level 4"});
+}
+
+// Scripted taps steer in place of the autopilot: one tap before the race leaves the car going straight
+// on, so each level ends in a fall and the next try is the same level.
+TEST_F(LevelsRunTest, AnEarlyTapLeavesTheCarUnsteeredAndTwoFallsKeepTheLevel) {
+  SkipTheTutorial();
+  options.levels = 2;
+  options.taps = {{0, 0.1}};
+  const std::string out = Run();
+  const Lines lines = GameLines(out);
+  EXPECT_EQ(Only(lines, "banner: "), (Lines{"banner: Level 1", "banner: Level 1"})) << out;
+  EXPECT_EQ(Only(lines, "fell off"), (Lines{"fell off", "fell off"}));
+  EXPECT_EQ(Only(lines, "steer "), Lines{}) << "nobody steers after the tap";
+  const Lines results = Only(lines, "game over: ");
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].rfind("game over: lost", 0), 0u) << results[0];
+  EXPECT_EQ(results[1], results[0]) << "the same level, lost at the same place";
+  EXPECT_NE(out.find("swervix: quitting after 2 levels"), std::string::npos);
 }
 
 }  // namespace

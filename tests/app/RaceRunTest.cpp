@@ -33,16 +33,6 @@ class RaceRunTest : public SwervixTest::GameRunTest {
     return out.str();
   }
 
-  // The stored data of a player past the tutorial: the next start opens the start screen.
-  void TutorialDone() {
-    std::filesystem::create_directories(options.dataDir);
-    Engine::Application::SetPersistentDataPath(options.dataDir);
-    Engine::World world;
-    ASSERT_TRUE(Engine::PlayerPrefs::Open());
-    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
-    ASSERT_TRUE(Engine::PlayerPrefs::Save());
-    (void)world.Close();
-  }
 };
 
 // The first level's line names its track; its corners are steered right, then left, in turn.
@@ -85,16 +75,16 @@ TEST_F(RaceRunTest, ScriptedTapsSteerRightThenBack) {
 }
 
 TEST_F(RaceRunTest, AfterTheTutorialAStartOpensTheStartScreenAndPlaysLevelOne) {
-  ASSERT_NO_FATAL_FAILURE(TutorialDone());
-  // No level records yet: the track is the start and end pieces. The car's leap lands during the countdown.
+  ASSERT_NO_FATAL_FAILURE(SkipTheTutorial());
+  // The built-in first level; the car's leap lands during the countdown.
   EXPECT_EQ(GameLines(Run()),
-            (std::vector<std::string>{"screen: start", "track: level 1, 2 sections, 0 with coins", "play pressed",
+            (std::vector<std::string>{"screen: start", "track: level 1, 7 sections, 1 with coins", "play pressed",
                                       "screen: race", "banner: Level 1", "3", "level 1: car on the start line", "2",
-                                      "1", "go", "car driving"}));
+                                      "1", "go", "car driving", "steer right", "steer left"}));
 }
 
 TEST_F(RaceRunTest, OnTheFirstStartScreenTheAutopilotSwitchesSoundOffAndOnInTheSettingsBeforePlaying) {
-  ASSERT_NO_FATAL_FAILURE(TutorialDone());
+  ASSERT_NO_FATAL_FAILURE(SkipTheTutorial());
   const std::string out = Run();
   std::vector<std::string> lines;
   std::istringstream in(out);
