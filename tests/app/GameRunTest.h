@@ -21,17 +21,22 @@ class GameRunTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    Swervix::App::RegisterServiceCreators();
-    Swervix::App::RegisterScenes();
     options.dataDir = (folder() / "data").string();
     options.fixedClock = true;
+    PrepareRun();
+  }
+
+  // The service creators, the scenes and the cache folder of a run. A world's teardown resets them,
+  // so a test that runs the game again, or opens a world of its own first, makes them again.
+  void PrepareRun() {
+    Swervix::App::RegisterServiceCreators();
+    Swervix::App::RegisterScenes();
     Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
   }
 
   Swervix::App::Options options;
 
-  // The stored data of a player past the tutorial, so the next start opens the start screen. Its
-  // world's teardown resets the registrations, so they are made again for the run.
+  // The stored data of a player past the tutorial, so the next start opens the start screen.
   void SkipTheTutorial() {
     std::filesystem::create_directories(options.dataDir);
     Engine::Application::SetPersistentDataPath(options.dataDir);
@@ -42,9 +47,7 @@ class GameRunTest : public ScratchFolderTest {
       ASSERT_TRUE(Engine::PlayerPrefs::Save());
       (void)world.Close();
     }
-    Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
-    Swervix::App::RegisterServiceCreators();
-    Swervix::App::RegisterScenes();
+    PrepareRun();
   }
 
   // What a player sees of the race in the game's lines, in the order printed: screens, tracks, the

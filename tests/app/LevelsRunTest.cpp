@@ -26,10 +26,22 @@ class LevelsRunTest : public SwervixTest::GameRunTest {
     options.frames = 20000;  // a bound only: the level count ends the run
   }
   std::string Run() {
+    PrepareRun();
     std::ostringstream out, err;
     Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
     EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
     return out.str();
+  }
+  // What the start screen shows each time it opens: its level, the balance, and the cars.
+  static Lines StartScreens(const std::string& out) {
+    Lines kept;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("swervix: start screen: ", 0) == 0 || line.rfind("swervix: cars: ", 0) == 0) {
+        kept.push_back(line.substr(9));
+      }
+    }
+    return kept;
   }
   // The lines starting with `prefix`.
   static Lines Only(const Lines& lines, const std::string& prefix) {
@@ -59,8 +71,19 @@ TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoe
   EXPECT_LT(out.rfind("screen: start"), quitting) << "the level ends when its game-over screen goes";
   EXPECT_NE(out.find("quit sequence run", quitting), std::string::npos) << "the run ends through the quit sequence";
 
+  const std::string cars =
+      "cars: 09_Muscle_Red (equipped) [selected] 03_Compact_Yellow (locked) 05_Pickup_Green (locked) "
+      "07_Sports_Black (locked)";
+  // The run ends before the third start screen has shown its level.
+  EXPECT_EQ(StartScreens(out), (Lines{"start screen: Level 1, coins: 0", cars, "start screen: Level 2, coins: 0", cars}));
+
   options.levels = 1;
-  EXPECT_EQ(Only(GameLines(Run()), "banner: "), Lines{"banner: Level 3"}) << "a second run goes on from the saved counter";
+  const std::string again = Run();
+  EXPECT_EQ(Only(GameLines(again), "banner: "), Lines{"banner: Level 3"}) << "a second run goes on from the saved counter";
+  const Lines shown = StartScreens(again);
+  EXPECT_EQ(Lines(shown.begin(), shown.begin() + std::min<size_t>(2, shown.size())),
+            (Lines{"start screen: Level 3, coins: 0", cars}))
+      << "the cars it owned, the equipped one selected, and the balance it ended with";
 }
 
 TEST_F(LevelsRunTest, AFreshFolderPlaysTheTutorialThenThreeLevelsAndASecondRunGoesOn) {

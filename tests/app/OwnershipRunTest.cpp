@@ -26,6 +26,7 @@ constexpr const char* kEquipped = "swervix: car 09_Muscle_Red and theme Theme_Di
 class OfflineOwnershipRunTest : public SwervixTest::GameRunTest {
  protected:
   std::string Run() {
+    PrepareRun();
     std::ostringstream out, err;
     Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
     EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();

@@ -27,6 +27,7 @@ class RaceRunTest : public SwervixTest::GameRunTest {
   }
 
   std::string Run() {
+    PrepareRun();
     std::ostringstream out, err;
     Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
     EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
