@@ -5,6 +5,8 @@
 #include "analytics/RatePopUp.h"
 #include "app/GamePlayers.h"
 #include "core/ui/PopUpBase.h"
+#include "core/umbrella/CoreAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -12,6 +14,7 @@
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "frontend/PopUpSettings.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
 #include "gameplay/Car.h"
@@ -105,6 +108,7 @@ class Autopilot final : public Engine::Component {
     }
   }
   void LateUpdate() override {
+    VisitSettings();
     m_play.Watch(PlayButton());
     m_start.Watch(StartButton());
     m_notNow.Watch(NotNowButton());
@@ -177,7 +181,8 @@ class Autopilot final : public Engine::Component {
     if (decline && decline->Click()) m_gameOverPressed = true;
   }
   void PressButtons() {
-    m_play.PressIfDue(PlayButton());
+    // Play waits while the settings visit runs and its popup is still there.
+    if (m_settingsStep == SettingsStep::Done && !m_settings.Get()) m_play.PressIfDue(PlayButton());
     m_start.PressIfDue(StartButton());
     m_notNow.PressIfDue(NotNowButton());
     PressGameOver();
@@ -226,6 +231,39 @@ class Autopilot final : public Engine::Component {
     }
   }
 
+  // On the run's first start screen, one step a frame: open the settings popup, turn sound effects
+  // off, on again, and close it.
+  enum class SettingsStep { Waiting, Opened, SwitchedOff, SwitchedOn, Done };
+  void VisitSettings() {
+    if (m_settingsStep == SettingsStep::Done) return;
+    if (m_settingsStep == SettingsStep::Waiting) {
+      Engine::Button* play = PlayButton();
+      if (!play || !play->IsInteractable()) return;
+      // Without the core canvas (a scene built on its own) a popup has nowhere to show.
+      if (!ZQCore::Umbrella::Core().GetCanvas().Get()) {
+        m_settingsStep = SettingsStep::Done;
+        return;
+      }
+      m_settings = ZQCore::PopUpBase::ShowPopup<PopUpSettings>(PopUpSettings::TEMPLATE_PATH, nullptr);
+      m_settingsStep = m_settings.Get() ? SettingsStep::Opened : SettingsStep::Done;
+      return;
+    }
+    PopUpSettings* popup = m_settings.Get();
+    if (!popup) {
+      m_settingsStep = SettingsStep::Done;
+      return;
+    }
+    ZQCore::UIAnimator* sound = popup->m_soundToggle.Get();
+    Engine::Button* toggle = sound ? sound->GetComponent<Engine::Button>() : nullptr;
+    if (m_settingsStep == SettingsStep::Opened || m_settingsStep == SettingsStep::SwitchedOff) {
+      if (toggle) toggle->Click();
+      m_settingsStep = m_settingsStep == SettingsStep::Opened ? SettingsStep::SwitchedOff : SettingsStep::SwitchedOn;
+      return;
+    }
+    popup->OnClosePressed();
+    m_settingsStep = SettingsStep::Done;
+  }
+
   PendingPress m_play;
   PendingPress m_start;
   PendingPress m_notNow;
@@ -235,6 +273,8 @@ class Autopilot final : public Engine::Component {
   bool m_videoTried = false;
   int m_fellAtLevel = -1;
   bool m_fallOver = true;  // the let-go of m_fellAtLevel ended with its game-over screen
+  SettingsStep m_settingsStep = SettingsStep::Waiting;
+  Engine::Ref<PopUpSettings> m_settings;
   size_t m_tap = 0;
   bool m_held = false;
 };

@@ -1,20 +1,32 @@
 // Prints what a player would see happen in the race, one line each: the screen on top, the car on
 // the start line, the level banner and the countdown's numbers, the start button, the car driving
-// and steering, the finish, the fall and the result. Lines about states are printed at the end of the frame that changed them; the others when
+// and steering, the finish, the fall, the result, the start screen and its cars, the remove-ads
+// button, a mission card and the settings popup's sound switch (popups themselves have their own
+// lines). Lines about states are printed at the end of the frame that changed them; the others when
 // their event happens.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/GamePlayers.h"
+#include "core/events/CoreEvents.h"
+#include "core/events/OldUIEvents.h"
+#include "core/umbrella/AudioAccess.h"
+#include "core/umbrella/MarketAccess.h"
+#include "core/umbrella/Umbrella.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/NamedOperations.h"
 #include "engine/Time.h"
+#include "frontend/CarSelectCell.h"
+#include "frontend/CarSelectWidget.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "frontend/PopUpSettings.h"
+#include "frontend/RemoveAdsButton.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixThemeUtils.h"
@@ -83,6 +95,8 @@ class GameReporter final : public Engine::Component {
     GameEvents::RaceFinished.Add(this, &GameReporter::OnRaceFinished);
     GameEvents::PlayerFellOff.Add(this, &GameReporter::OnPlayerFellOff);
     TrackController::TrackGenerated.Add(this, &GameReporter::OnTrackGenerated);
+    ZQCore::Events::CoreEvents::PopupShown.Add(this, &GameReporter::OnPopupShown);
+    OldCore::UIEvents::MissionWidgetCreated.Add(this, &GameReporter::OnMissionCard);
   }
   void OnDestroy() override {
     GameEvents::TutorialStarted.Remove(this, &GameReporter::OnTutorialStarted);
@@ -90,10 +104,14 @@ class GameReporter final : public Engine::Component {
     GameEvents::RaceFinished.Remove(this, &GameReporter::OnRaceFinished);
     GameEvents::PlayerFellOff.Remove(this, &GameReporter::OnPlayerFellOff);
     TrackController::TrackGenerated.Remove(this, &GameReporter::OnTrackGenerated);
+    ZQCore::Events::CoreEvents::PopupShown.Remove(this, &GameReporter::OnPopupShown);
+    OldCore::UIEvents::MissionWidgetCreated.Remove(this, &GameReporter::OnMissionCard);
   }
   void LateUpdate() override {
     ReportOwnership();
     ReportTopScreen();
+    ReportStartScreen();
+    ReportRemoveAds();
     ReportStartButton();
     ReportCar();
     ReportGameOver();
@@ -130,6 +148,19 @@ class GameReporter final : public Engine::Component {
   void OnPlayerFellOff() { Say("fell off"); }
   void OnPlayPressed() { Say("play pressed"); }
   void OnStartPressed() { Say("start pressed"); }
+  void OnPopupShown(ZQCore::PopUpBase* popup) {
+    auto* settings = dynamic_cast<PopUpSettings*>(popup);
+    if (!settings) return;
+    // Heard after the popup's own handler, so the switch has already changed.
+    ZQCore::UIAnimator* sound = settings->m_soundToggle.Get();
+    if (auto* toggle = sound ? sound->GetComponent<Engine::Button>() : nullptr) {
+      toggle->onClick.AddListener({this, &GameReporter::OnSoundSwitched});
+    }
+  }
+  void OnMissionCard() { Say("mission card shown"); }
+  void OnSoundSwitched() {
+    Say(std::string("settings: sound effects ") + (ZQCore::Umbrella::Audio().SFXEnabled() ? "on" : "off"));
+  }
 
   void ReportTopScreen() {
     UI::ScreenManager* manager = UI::ScreenManager::Exist() ? UI::ScreenManager::Instance() : nullptr;
@@ -141,6 +172,7 @@ class GameReporter final : public Engine::Component {
     m_topScreen = top;
     if (auto* start = dynamic_cast<StartScreen*>(top)) {
       Say("screen: start");
+      m_startScreenPending = true;
       if (Engine::Button* play = start->m_playButton.Get()) play->onClick.AddListener({this, &GameReporter::OnPlayPressed});
     } else if (auto* race = dynamic_cast<GameScreen*>(top)) {
       Say("screen: race");
@@ -161,6 +193,46 @@ class GameReporter final : public Engine::Component {
       Say(gameOver->m_gameWon ? std::string("game over: won")
                               : "game over: lost at " + std::to_string(std::lround(gameOver->m_percentComplete)) + " %");
     }
+  }
+
+  // Once the screen and its carousel have started: the level text, the balance and the cars in order.
+  void ReportStartScreen() {
+    auto* start = dynamic_cast<StartScreen*>(m_topScreen.Get());
+    if (!m_startScreenPending || !start) return;
+    const Engine::Text* level = start->m_startScreenLevelNumber.Get();
+    if (level && level->text().empty()) return;
+    m_startScreenPending = false;
+    std::string line = "start screen: " + (level ? level->text() : std::string("no level text"));
+    const bool market = ZQCore::Umbrella::IsRegistered(ZQCore::Umbrella::Entry::Market);
+    line += ", coins: " + (market ? std::to_string(ZQCore::Umbrella::Market().GetBalanceForCurrency("coin")) : "none");
+    Say(line);
+    const CarSelectWidget* carousel = start->m_carSelectWidget.Get();
+    if (!carousel) return;
+    std::string cars = "cars:";
+    for (const CarSelectCell* cell : carousel->cells()) {
+      const auto& data = cell->GetData();
+      cars += " " + (data ? data->itemAccessor->clientID : std::string("next-car"));
+      switch (cell->GetCellState()) {
+        case CarSelectCell::CellState::LOCKED: cars += " (locked)"; break;
+        case CarSelectCell::CellState::UNLOCKED: cars += " (owned)"; break;
+        case CarSelectCell::CellState::EQUIPPED: cars += " (equipped)"; break;
+      }
+      if (cell == carousel->selectedCell()) cars += " [selected]";
+    }
+    Say(cars);
+  }
+
+  // Shown or hidden on the start screen, printed when it first shows and at every change.
+  void ReportRemoveAds() {
+    auto* start = dynamic_cast<StartScreen*>(m_topScreen.Get());
+    const RemoveAdsButton* button = start ? start->gameObject()->GetComponentInChildren<RemoveAdsButton>(true) : nullptr;
+    if (!button) {
+      m_removeAdsShown.reset();
+      return;
+    }
+    const bool shown = button->gameObject()->activeSelf();
+    if (m_removeAdsShown != shown) Say(shown ? "remove-ads button: shown" : "remove-ads button: hidden");
+    m_removeAdsShown = shown;
   }
 
   void ReportStartButton() {
@@ -253,6 +325,8 @@ class GameReporter final : public Engine::Component {
   Engine::Ref<UI::Screen> m_topScreen;
   int m_raceStartedFrame = -1;
   bool m_startReady = false;
+  bool m_startScreenPending = false;
+  std::optional<bool> m_removeAdsShown;
   bool m_driving = false;
   Direction m_direction = Direction::LEFT;
 };

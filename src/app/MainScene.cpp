@@ -29,10 +29,13 @@
 #include "engine/Transform.h"
 #include "frontend/CoinWidget.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "frontend/MissionWidget.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
 #include "frontend/PopUpPause.h"
+#include "frontend/PopUpSettings.h"
 #include "frontend/StartScreen.h"
+#include "frontend/StartScreenTemplates.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/SwervixThemeUtils.h"
 #include "gameplay/AnimEvents.h"
@@ -250,18 +253,6 @@ void AddButtonGraphic(GameObject* object, Engine::Vector2 anchor, Engine::Vector
   text->SetAlignment(Engine::TextAnchor::MiddleCenter);
   text->SetColor({1, 1, 1, 1});
   text->SetRaycastTarget(false);
-}
-
-GameObject* BuildStartScreen() {
-  GameObject* root = GameObject::Create("StartScreen");
-  StretchOverParent(root);
-  GameObject* play = Child(root, "PlayButton");
-  AddButtonGraphic(play, {0.5f, 0.3f}, {600, 220}, {0.98f, 0.76f, 0.15f, 1}, "PLAY");
-  auto* button = play->AddComponent<Engine::Button>();
-  auto* screen = root->AddComponent<StartScreen>();
-  screen->m_screenID = UI::ScreenID::START_SCREEN;
-  screen->m_playButton = button;
-  return root;
 }
 
 // A full-width text line at `anchor`.
@@ -519,7 +510,9 @@ void RegisterMainScene() {
   for (const CarAsset& car : CARS) {
     Engine::Templates::Register<Car>(CarTemplate(car), [&car] { return BuildCar(car); });
   }
-  Engine::Templates::Register<StartScreen>(SwervixScreenManager::GetScreenName(Screen::START_SCREEN), &BuildStartScreen);
+  Engine::Templates::Register<StartScreen>(SwervixScreenManager::GetScreenName(Screen::START_SCREEN),
+                                           &StartScreenTemplates::BuildStartScreen);
+  StartScreenTemplates::Register();
   Engine::Templates::Register<GameScreen>(SwervixScreenManager::GetScreenName(Screen::GAME_SCREEN), &BuildGameScreen);
   Engine::Templates::Register<GameOverUI>(SwervixScreenManager::GetScreenName(Screen::GAME_OVER_UI), &BuildGameOverUI);
   Engine::Templates::Register<GameOverStats>(GAME_OVER_STATS_TEMPLATE, &GameOverStats::Build);
@@ -528,6 +521,9 @@ void RegisterMainScene() {
   PopUpNewThemeUnlocked::RegisterTemplate();
   CoinWidget::RegisterTemplate();
   PopUpNeedMoreCoins::RegisterTemplates();
+  // After the SDK's: the path names the game's popup.
+  PopUpSettings::RegisterTemplate();
+  MissionWidget::RegisterTemplate();
 }
 
 void BuildMainScene() {

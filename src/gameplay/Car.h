@@ -69,6 +69,10 @@ class Car : public ZQCore::Utils::BaseBehaviour {
   static constexpr float DRIVE_OFF_TIME = 2;
   static constexpr Engine::Vector3 DRIVE_OFF_OFFSET{0, 0, 30};
 
+  // The car's scale in the start screen's carousel, when it needs its own.
+  bool m_overrideStartSelectCellSize = false;
+  Engine::Vector3 m_startSelectCellSize{1, 1, 1};
+
   // max(0.56 x top speed, 8): below it the car grips, from it on it skids.
   static float SkidThreshold(float topSpeed);
 

@@ -1,6 +1,7 @@
 #pragma once
 // A test that runs the game itself on its scratch folder: the real service creators and scenes, a
 // fixed clock, the data folder and cache under the scratch folder.
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "app/Services.h"
 #include "common/ScratchFolder.h"
 #include "engine/Application.h"
+#include "engine/PlayerPrefs.h"
+#include "engine/World.h"
+#include "gameplay/GameManager.h"
 
 namespace SwervixTest {
 
@@ -17,14 +21,34 @@ class GameRunTest : public ScratchFolderTest {
  protected:
   void SetUp() override {
     ScratchFolderTest::SetUp();
-    Swervix::App::RegisterServiceCreators();
-    Swervix::App::RegisterScenes();
     options.dataDir = (folder() / "data").string();
     options.fixedClock = true;
+    PrepareRun();
+  }
+
+  // The service creators, the scenes and the cache folder of a run. A world's teardown resets them,
+  // so a test that runs the game again, or opens a world of its own first, makes them again.
+  void PrepareRun() {
+    Swervix::App::RegisterServiceCreators();
+    Swervix::App::RegisterScenes();
     Engine::Application::SetTemporaryCachePath((folder() / "cache").string());
   }
 
   Swervix::App::Options options;
+
+  // The stored data of a player past the tutorial, so the next start opens the start screen.
+  void SkipTheTutorial() {
+    std::filesystem::create_directories(options.dataDir);
+    Engine::Application::SetPersistentDataPath(options.dataDir);
+    {
+      Engine::World world;
+      ASSERT_TRUE(Engine::PlayerPrefs::Open());
+      Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
+      ASSERT_TRUE(Engine::PlayerPrefs::Save());
+      (void)world.Close();
+    }
+    PrepareRun();
+  }
 
   // What a player sees of the race in the game's lines, in the order printed: screens, tracks, the
   // car, the banner and the countdown, the buttons, steering and the result.

@@ -26,10 +26,22 @@ class LevelsRunTest : public SwervixTest::GameRunTest {
     options.frames = 20000;  // a bound only: the level count ends the run
   }
   std::string Run() {
+    PrepareRun();
     std::ostringstream out, err;
     Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
     EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
     return out.str();
+  }
+  // What the start screen shows each time it opens: its level, the balance, and the cars.
+  static Lines StartScreens(const std::string& out) {
+    Lines kept;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("swervix: start screen: ", 0) == 0 || line.rfind("swervix: cars: ", 0) == 0) {
+        kept.push_back(line.substr(9));
+      }
+    }
+    return kept;
   }
   // The lines starting with `prefix`.
   static Lines Only(const Lines& lines, const std::string& prefix) {
@@ -37,15 +49,6 @@ class LevelsRunTest : public SwervixTest::GameRunTest {
     std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept),
                  [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     return kept;
-  }
-  void SkipTheTutorial() {
-    std::filesystem::create_directories(options.dataDir);
-    Engine::Application::SetPersistentDataPath(options.dataDir);
-    Engine::World world;
-    ASSERT_TRUE(Engine::PlayerPrefs::Open());
-    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
-    ASSERT_TRUE(Engine::PlayerPrefs::Save());
-    (void)world.Close();
   }
 };
 
@@ -68,8 +71,19 @@ TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoe
   EXPECT_LT(out.rfind("screen: start"), quitting) << "the level ends when its game-over screen goes";
   EXPECT_NE(out.find("quit sequence run", quitting), std::string::npos) << "the run ends through the quit sequence";
 
+  const std::string cars =
+      "cars: 09_Muscle_Red (equipped) [selected] 03_Compact_Yellow (locked) 05_Pickup_Green (locked) "
+      "07_Sports_Black (locked)";
+  // The run ends before the third start screen has shown its level.
+  EXPECT_EQ(StartScreens(out), (Lines{"start screen: Level 1, coins: 0", cars, "start screen: Level 2, coins: 0", cars}));
+
   options.levels = 1;
-  EXPECT_EQ(Only(GameLines(Run()), "banner: "), Lines{"banner: Level 3"}) << "a second run goes on from the saved counter";
+  const std::string again = Run();
+  EXPECT_EQ(Only(GameLines(again), "banner: "), Lines{"banner: Level 3"}) << "a second run goes on from the saved counter";
+  const Lines shown = StartScreens(again);
+  EXPECT_EQ(Lines(shown.begin(), shown.begin() + std::min<size_t>(2, shown.size())),
+            (Lines{"start screen: Level 3, coins: 0", cars}))
+      << "the cars it owned, the equipped one selected, and the balance it ended with";
 }
 
 TEST_F(LevelsRunTest, AFreshFolderPlaysTheTutorialThenThreeLevelsAndASecondRunGoesOn) {
@@ -89,6 +103,24 @@ TEST_F(LevelsRunTest, AFreshFolderPlaysTheTutorialThenThreeLevelsAndASecondRunGo
   const Lines again = GameLines(Run());
   EXPECT_EQ(Only(again, "tutorial: "), Lines{}) << "the tutorial was finished";
   EXPECT_EQ(Only(again, "banner: "), Lines{"banner: Level 4"});
+}
+
+// Scripted taps steer in place of the autopilot: one tap before the race leaves the car going straight
+// on, so each level ends in a fall and the next try is the same level.
+TEST_F(LevelsRunTest, AnEarlyTapLeavesTheCarUnsteeredAndTwoFallsKeepTheLevel) {
+  SkipTheTutorial();
+  options.levels = 2;
+  options.taps = {{0, 0.1}};
+  const std::string out = Run();
+  const Lines lines = GameLines(out);
+  EXPECT_EQ(Only(lines, "banner: "), (Lines{"banner: Level 1", "banner: Level 1"})) << out;
+  EXPECT_EQ(Only(lines, "fell off"), (Lines{"fell off", "fell off"}));
+  EXPECT_EQ(Only(lines, "steer "), Lines{}) << "nobody steers after the tap";
+  const Lines results = Only(lines, "game over: ");
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].rfind("game over: lost", 0), 0u) << results[0];
+  EXPECT_EQ(results[1], results[0]) << "the same level, lost at the same place";
+  EXPECT_NE(out.find("swervix: quitting after 2 levels"), std::string::npos);
 }
 
 }  // namespace

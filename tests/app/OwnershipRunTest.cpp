@@ -26,6 +26,7 @@ constexpr const char* kEquipped = "swervix: car 09_Muscle_Red and theme Theme_Di
 class OfflineOwnershipRunTest : public SwervixTest::GameRunTest {
  protected:
   std::string Run() {
+    PrepareRun();
     std::ostringstream out, err;
     Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
     EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
@@ -86,6 +87,8 @@ class OnlineOwnershipRunTest : public SwervixTest::BackendStandInTest {
   std::string Run(bool online, int frames, bool awaitJournal = false) {
     GrantWatcher::awaitJournal = awaitJournal;
     Swervix::App::RegisterServiceCreators();
+    // The boot scene loads the main scene: this test must not rely on another having registered it.
+    Swervix::App::RegisterScenes();
     ZQCore::Services::Creators::Set<ZQCore::Services::IServer>([] {
       auto server = std::make_unique<Server>();
       GrantWatcher::server = server.get();

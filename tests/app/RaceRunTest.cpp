@@ -27,11 +27,13 @@ class RaceRunTest : public SwervixTest::GameRunTest {
   }
 
   std::string Run() {
+    PrepareRun();
     std::ostringstream out, err;
     Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
     EXPECT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
     return out.str();
   }
+
 };
 
 // The first level's line names its track; its corners are steered right, then left, in turn.
@@ -74,20 +76,30 @@ TEST_F(RaceRunTest, ScriptedTapsSteerRightThenBack) {
 }
 
 TEST_F(RaceRunTest, AfterTheTutorialAStartOpensTheStartScreenAndPlaysLevelOne) {
-  {
-    std::filesystem::create_directories(options.dataDir);
-    Engine::Application::SetPersistentDataPath(options.dataDir);
-    Engine::World world;
-    ASSERT_TRUE(Engine::PlayerPrefs::Open());
-    Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
-    ASSERT_TRUE(Engine::PlayerPrefs::Save());
-    (void)world.Close();
-  }
-  // No level records yet: the track is the start and end pieces. The car's leap lands during the countdown.
+  ASSERT_NO_FATAL_FAILURE(SkipTheTutorial());
+  // The built-in first level; the car's leap lands during the countdown.
   EXPECT_EQ(GameLines(Run()),
-            (std::vector<std::string>{"screen: start", "track: level 1, 2 sections, 0 with coins", "play pressed",
+            (std::vector<std::string>{"screen: start", "track: level 1, 7 sections, 1 with coins", "play pressed",
                                       "screen: race", "banner: Level 1", "3", "level 1: car on the start line", "2",
-                                      "1", "go", "car driving"}));
+                                      "1", "go", "car driving", "steer right", "steer left"}));
+}
+
+TEST_F(RaceRunTest, OnTheFirstStartScreenTheAutopilotSwitchesSoundOffAndOnInTheSettingsBeforePlaying) {
+  ASSERT_NO_FATAL_FAILURE(SkipTheTutorial());
+  const std::string out = Run();
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("PopUpSettings") != std::string::npos || line.rfind("swervix: settings: ", 0) == 0 ||
+        line.rfind("swervix: remove-ads", 0) == 0 || line.rfind("swervix: mission", 0) == 0 ||
+        line == "swervix: play pressed") {
+      lines.push_back(line.substr(9));
+    }
+  }
+  // No mission card: nothing starts the quest engine in this game.
+  EXPECT_EQ(lines, (std::vector<std::string>{"remove-ads button: shown", "popup opened: PopUpSettings",
+                                             "settings: sound effects off", "settings: sound effects on",
+                                             "popup closed: PopUpSettings", "play pressed"}));
 }
 
 }  // namespace

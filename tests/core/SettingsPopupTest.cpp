@@ -55,6 +55,8 @@ class SettingsPopupTest : public PopupFixture {
     remote.document = std::make_shared<ZQGameSettings::GameSettings::GameSettings>();
     remote.document->audioSettings->enableSFX = true;
     remote.document->audioSettings->enableMusic = true;
+    // In this world, whatever the game registers at the path.
+    PopUpSettings::RegisterTemplate();
   }
 
   // Shows the popup over a haptics manager that is supported or not, and runs its start.

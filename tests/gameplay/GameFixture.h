@@ -18,8 +18,10 @@
 #include "core/audio/AudioChannel.h"
 #include "core/audio/AudioInterface.h"
 #include "core/audio/AudioManager.h"
+#include "core/UmbrellaFakes.h"
 #include "core/audio/AudioSoundList.h"
 #include "core/haptics/HapticsManager.h"
+#include "core/network/NetworkSettingsManager.h"
 #include "core/localisation/TextManager.h"
 #include "core/savedata/SaveDataManager.h"
 #include "analytics/UseStatsManager.h"
@@ -108,8 +110,11 @@ class GameFixture : public testing::Test {
     m_saveData->Initialise(m_interface);
     m_coreUI = std::make_unique<ZQCore::CoreUI>();
     m_useStats = std::make_unique<RecordingUseStats>();
+    // The start screen's play asks whether a connection is needed.
+    m_network = std::make_unique<ZQCore::Network::NetworkSettingsManager>();
+    m_network->Initialise(nullptr);
     ZQCore::Umbrella::InitialiseCoreUmbrella(m_saveData.get(), nullptr, m_useStats.get(), nullptr, nullptr,
-                                             m_coreUI.get(), nullptr, nullptr, nullptr, nullptr);
+                                             m_coreUI.get(), m_network.get(), nullptr, nullptr, nullptr);
     m_server = std::make_unique<ServerTest::RecordingServer>();
     m_server->auth.authPlayerId = "p1";
     ZQCore::Umbrella::InitialiseServerUmbrella(m_server.get(), nullptr, nullptr);
@@ -118,6 +123,13 @@ class GameFixture : public testing::Test {
     m_text->Initialise("en");
     ZQCore::Umbrella::InitialiseLocalisationUmbrella(m_text.get());
     ZQCore::Umbrella::InitialiseHapticsUmbrella(MakeHaptics(Engine::GameObject::Create("Haptics")));
+    // The start screen's remove-ads button asks whether the no-ads item is owned.
+    ZQCore::Umbrella::InitialiseMarketUmbrella(MakeMarket());
+  }
+  // The market the umbrella forwards to; a test may answer with its own.
+  virtual ZQCore::Services::IMarketManager* MakeMarket() {
+    m_market = std::make_unique<CoreTest::FakeMarket>();
+    return m_market.get();
   }
   // The haptics service the umbrella forwards to; a test may record the pulses instead.
   virtual ZQHaptics::Haptics::HapticsManager* MakeHaptics(Engine::GameObject* object) {
@@ -130,8 +142,10 @@ class GameFixture : public testing::Test {
     m_sounds.reset();
     m_useStats.reset();
     m_coreUI.reset();
+    m_network.reset();
     m_text.reset();
     m_server.reset();
+    m_market.reset();
   }
   Engine::Testing::World& world() { return *m_world; }
   ZQCore::SaveData::SaveDataManager& saveData() { return *m_saveData; }
@@ -162,10 +176,12 @@ class GameFixture : public testing::Test {
   std::unique_ptr<ZQCore::SaveData::SaveDataManager> m_saveData;
   std::unique_ptr<ZQCore::CoreUI> m_coreUI;
   std::unique_ptr<RecordingUseStats> m_useStats;
+  std::unique_ptr<ZQCore::Network::NetworkSettingsManager> m_network;
   std::unique_ptr<ZQAudio::AudioSoundList> m_sounds;
   std::unique_ptr<RecordingAudio> m_audio;
   std::unique_ptr<ZQLocalisation::Localisation::TextManager> m_text;
   std::unique_ptr<ServerTest::RecordingServer> m_server;
+  std::unique_ptr<CoreTest::FakeMarket> m_market;
 
  private:
   // The boot scene's mixer groups in channel order, and a clip per sound named after it.

@@ -288,9 +288,9 @@ class ThemeMarket : public CoreTest::FakeMarket {
 
 class ThemeUnlockTest : public LevelListTest {
  protected:
+  ZQCore::Services::IMarketManager* MakeMarket() override { return &market; }
   void SetUp() override {
     LevelListTest::SetUp();
-    Umbrella::InitialiseMarketUmbrella(&market);
     Levels().SetLevel(4);
     OldCore::Notifications::NotificationRefresher::Instance()->Touch();
   }

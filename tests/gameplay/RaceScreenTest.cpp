@@ -81,11 +81,13 @@ class RaceScreenTest : public GameTest::GameFixture {
     world().Step(FRAME);
   }
   static UI::Screen* TopScreen() { return UI::ScreenManager::Instance()->GetCurrentScreen(); }
-  // Play pressed on the start screen; the race screen is on top and has not started yet.
+  // Play pressed on the start screen and its "Open" animation played; the race screen is on top and
+  // has not started yet.
   GameScreen* PressPlay() {
     auto* start = dynamic_cast<StartScreen*>(TopScreen());
     EXPECT_NE(start, nullptr);
     if (start) start->OnPlayPressed();
+    world().RunUntil([] { return dynamic_cast<GameScreen*>(TopScreen()) != nullptr; }, 120, FRAME);
     return dynamic_cast<GameScreen*>(TopScreen());
   }
   static Engine::Animator* CountdownAnimator(GameScreen* screen) {
@@ -115,6 +117,33 @@ class RaceScreenTest : public GameTest::GameFixture {
   CoreTest::FakeGameSettings settings;
   CountingRatings ratings;
 };
+
+// The start screen's play: nothing is handed over before "Open" ends; a second press meanwhile is
+// ignored; then the race screen replaces it, and one play is recorded.
+TEST_F(RaceScreenTest, PlayHandsOverToTheRaceOnlyOnceTheOpenAnimationEnds) {
+  LoadNormalMode();
+  auto* start = dynamic_cast<StartScreen*>(TopScreen());
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->m_startScreenLevelNumber->text(), "Level 1");
+  const Engine::Ref<StartScreen> handle(start);
+  start->OnPlayPressed();
+  start->OnPlayPressed();
+  world().ExpectLog(Engine::Log::Level::Warning, "play pressed while a play is under way");
+  world().Frames(10, FRAME);
+  EXPECT_EQ(TopScreen(), start);
+  EXPECT_EQ(useStats().plays, 0);
+  ASSERT_TRUE(world().RunUntil([] { return dynamic_cast<GameScreen*>(TopScreen()) != nullptr; }, 120, FRAME));
+  EXPECT_EQ(useStats().plays, 1);
+  world().Step(FRAME);
+  EXPECT_FALSE(handle) << "the start screen is gone";
+  std::vector<std::string> sounds;
+  for (const auto& play : audio().played) {
+    if (play.clip == "DOORS_OPEN" || play.clip == "MENU_SELECT" || play.clip == "CAR_JUMPS_DOWN_TO_TRACK") {
+      sounds.push_back(play.clip);
+    }
+  }
+  EXPECT_EQ(sounds, (std::vector<std::string>{"DOORS_OPEN", "MENU_SELECT", "CAR_JUMPS_DOWN_TO_TRACK"}));
+}
 
 TEST_F(RaceScreenTest, TheCountdownStartsAThirdOfASecondInAndItsGoStartsTheCar) {
   LoadNormalMode();

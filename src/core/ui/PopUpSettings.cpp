@@ -230,6 +230,7 @@ void SettingsButton::Awake() {
   if (auto* button = GetComponent<Engine::Button>()) button->onClick.AddListener({this, &SettingsButton::OnPress});
 }
 
-void SettingsButton::OnPress() { ZQCore::PopUpBase::ShowPopup<PopUpSettings>(PopUpSettings::TEMPLATE_PATH, nullptr); }
+// Whichever popup the path names: a game may register its own settings popup there.
+void SettingsButton::OnPress() { ZQCore::PopUpBase::ShowPopup<ZQCore::PopUpBase>(PopUpSettings::TEMPLATE_PATH, nullptr); }
 
 }  // namespace ZQUserInterface

@@ -53,7 +53,7 @@ class PopUpSettings : public ZQCore::PopUpBase {
 
 class SettingsButton : public Engine::Component {
  public:
-  // Shows the settings popup, without a closed callback.
+  // Shows the popup at the settings path (the game's when it registered one), without a closed callback.
   void OnPress();
 
  protected:
