@@ -29,6 +29,10 @@
 #include "frontend/InventoryItemThemeManager.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
+#include "frontend/XPBar.h"
+#include "frontend/XPRewardScreen.h"
+#include "gameplay/DebuggingGUI.h"
+#include "gameplay/LevelUpScreen.h"
 #include "frontend/PopUpPause.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixScreenManager.h"
@@ -174,6 +178,8 @@ GameObject* BuildThemeManager() {
     auto theme = std::make_shared<ThemeScriptableAccessor>();
     theme->clientID = asset.clientID;
     theme->category = SwervixThemeUtils::THEME_CATEGORY_ID;
+    theme->localisationKey = std::string("Theme.") + (asset.clientID + 6);
+    theme->categoryLocalisationKey = "Category.Theme";
     theme->displayImage = SolidPicture(asset.clientID, asset.startScreen);
     theme->highResDisplayImage = SolidPicture(std::string(asset.clientID) + "_HighRes", asset.startScreen);
     theme->isDefault = &asset == &THEMES[0];
@@ -253,6 +259,7 @@ GameObject* BuildStartScreen() {
   auto* screen = root->AddComponent<StartScreen>();
   screen->m_screenID = UI::ScreenID::START_SCREEN;
   screen->m_playButton = button;
+  OldCore::XP::SwervixXPBar::Build(root);
   return root;
 }
 
@@ -424,6 +431,9 @@ void RegisterMainScene() {
   PopUpNewThemeUnlocked::RegisterTemplate();
   CoinWidget::RegisterTemplate();
   PopUpNeedMoreCoins::RegisterTemplates();
+  OldCore::XP::XPRewardScreen::RegisterTemplate();
+  LevelUpScreen::RegisterTemplate();
+  DebuggingGUI::RegisterTemplate();
 }
 
 void BuildMainScene() {
