@@ -29,6 +29,7 @@
 #include "frontend/InventoryItemThemeManager.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
+#include "frontend/CoinRewardSequence.h"
 #include "frontend/XPBar.h"
 #include "frontend/XPRewardScreen.h"
 #include "gameplay/DebuggingGUI.h"
@@ -432,6 +433,7 @@ void RegisterMainScene() {
   CoinWidget::RegisterTemplate();
   PopUpNeedMoreCoins::RegisterTemplates();
   OldCore::XP::XPRewardScreen::RegisterTemplate();
+  OldCore::XP::CoinRewardSequence::RegisterTemplate();
   LevelUpScreen::RegisterTemplate();
   DebuggingGUI::RegisterTemplate();
 }

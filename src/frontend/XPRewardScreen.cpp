@@ -61,11 +61,6 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 
 void InfoPopup(std::optional<std::string> text) { Umbrella::Core().ShowPopUpInfo(nullptr, std::move(text)); }
 
-// The one place a failed rewarded video of these screens is shown to the player.
-void ShowVideoFailure(VideoResult result) {
-  if (result == VideoResult::Failed) InfoPopup(Localised(XPRewardScreen::NO_AD_TO_SHOW_TEXT));
-  if (result == VideoResult::FailedNoInternet) InfoPopup(std::nullopt);
-}
 
 
 Engine::GameObject* Child(Engine::GameObject* parent, const char* name) {
@@ -148,6 +143,11 @@ void XPRewardScreen::RegisterTemplate() {
         ButtonObject(group, "NoThanksButton", {0.25f, 0.3f}, "NO THANKS", grey, screen, &XPRewardScreen::OnNoThanksPressed);
     return root;
   });
+}
+
+void XPRewardScreen::ShowVideoFailure(VideoResult result) {
+  if (result == VideoResult::Failed) InfoPopup(Localised(NO_AD_TO_SHOW_TEXT));
+  if (result == VideoResult::FailedNoInternet) InfoPopup(std::nullopt);
 }
 
 void XPRewardScreen::Config(Engine::Callback<> closeScreenCallBack, InventoryItem itemToGivePlayer,

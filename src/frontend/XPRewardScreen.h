@@ -87,6 +87,8 @@ class XPRewardScreen : public UI::Screen {
  protected:
   void PlayThen(const char* animation, void (XPRewardScreen::*then)());
   void Close();
+  // The one place a failed rewarded video of these screens is shown to the player.
+  static void ShowVideoFailure(ZQAds::Ads::VideoResult result);
 
   InventoryItem m_item;
   std::shared_ptr<InventoryItemAccessor> m_itemInfo;
