@@ -136,6 +136,15 @@ TEST_F(CoinRewardSequenceTest, AFailedOrOfflineSecondBagShowsAPopupAndPaysNothin
   EXPECT_EQ(screen.GetCurrentCoinIndex(), 1);
 }
 
+TEST_F(CoinRewardSequenceTest, ABagWithoutAValuePaysNothingWithAWarning) {
+  CoinRewardSequence& screen = Open({80});
+  PressBag(screen, 0);
+  EXPECT_TRUE(Lit(screen, "CoinParticlesHigh")) << "a missing other value compares as 0";
+  PressBag(screen, 1);
+  EXPECT_EQ(bank.added, (std::vector<std::string>{"80 LEVEL_UP_COIN_BAG", "0 LEVEL_UP_COIN_BAG"}));
+  world().ExpectLog(Engine::Log::Level::Warning, "no coin value for bag 2; it pays 0");
+}
+
 TEST_F(CoinRewardSequenceTest, AfterAdRemovalTheSecondBagIsFreeWhenTheSettingsSaySo) {
   XP().secondRewardUnlockFreeWithNoAds = true;
   if (!settings.document->marketSettings)

@@ -167,6 +167,37 @@ TEST_F(XPRewardScreenTest, LaterShowsAfterTheDelayedLevelsAndOnlyThenCanEquippin
   }
 }
 
+TEST_F(XPRewardScreenTest, AfterAdRemovalEquippingNeedsNoVideo) {
+  XP().watchVideoToEquip = true;
+  if (!settings.document->marketSettings)
+    settings.document->marketSettings = std::make_shared<ZQGameSettings::GameSettings::MarketSettings>();
+  settings.document->marketSettings->noAdsClientID = "no_ads_0";
+  Catalogue();
+  market->GetMutationHistoryManager()->DoInventoryTransaction("no_ads_0", 1);
+  ASSERT_TRUE(market->HasPurchasedNoAds());
+  XPRewardScreen& screen = Open(3);
+  OpenBox(screen);
+  EXPECT_TRUE(Shown(screen, "LaterButton"));
+  EXPECT_FALSE(Shown(screen, "EquipButton/VideoIcon"));
+  Press(screen, "ButtonsGroup/EquipButton");
+  EXPECT_TRUE(ads->locations.empty());
+  EXPECT_TRUE(screen.DidEquip());
+}
+
+TEST_F(XPRewardScreenTest, ARerollThatDrawsNothingKeepsTheFirstReward) {
+  Catalogue();
+  Own({"03_Compact_Yellow", "05_Pickup_Green", "Theme_Sunset_Orange"});
+  XPRewardScreen& screen = Open(3, Item("07_Sports_Black"));
+  OpenBox(screen);
+  ASSERT_TRUE(Shown(screen, "RerollButton"));
+  Own({"Theme_Neon_Purple"});  // after the reroll was offered: nothing else is left to draw
+  Press(screen, "ButtonsGroup/RerollButton");
+  world().RunFor(0.5 + Engine::Testing::World::FRAME);
+  ads->Answer(VideoResult::Finished);
+  EXPECT_EQ(screen.GetItem()->clientID, "07_Sports_Black");
+  EXPECT_FALSE(screen.IsBusy());
+}
+
 TEST_F(XPRewardScreenTest, OfflineEquippingSkipsTheVideo) {
   XP().watchVideoToEquip = true;
   XPRewardScreen& screen = Open(3);
