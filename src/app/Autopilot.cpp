@@ -121,6 +121,7 @@ class Autopilot final : public Engine::Component {
     return manager ? manager->GetCurrentScreen() : nullptr;
   }
   static Engine::Button* PlayButton() {
+    if (XPHoldsPlay()) return nullptr;
     auto* screen = dynamic_cast<StartScreen*>(Top());
     return screen ? screen->m_playButton.Get() : nullptr;
   }
@@ -351,6 +352,7 @@ void BuildGamePlayers() {
   if (g_config.autoplay || !g_config.taps.empty()) object->AddComponent<Autopilot>();
   object->AddComponent<LevelCounter>();
   AddGameReporter(object, g_config.out);
+  AddXPPlayers(object, g_config);
 }
 
 }  // namespace Swervix::App

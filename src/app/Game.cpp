@@ -629,7 +629,7 @@ int RunGame(const Options& options, const RunContext& context) {
   {
     Engine::World world(worldOptions);
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
-    SetPlayConfig({options.autoplay, options.taps, context.out, options.fallAt.value_or(-1)});
+    SetPlayConfig({options.autoplay, options.taps, context.out, options.fallAt.value_or(-1), options.debugOverlay});
     // Generators made without a seed draw theirs from here: a seeded run repeats, others differ.
     Engine::RandomGenerator::SetSeedSource(
         options.seed ? *options.seed : static_cast<uint64_t>(Engine::DeviceClock::UtcNowMilliseconds()));

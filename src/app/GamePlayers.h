@@ -38,6 +38,7 @@ struct PlayConfig {
   std::vector<Tap> taps;
   std::ostream* out = nullptr;
   int fallAt = -1;  // percent of the track where the autopilot lets the car fall, once per level; -1 never
+  bool debugOverlay = false;
 };
 
 // For the run that starts next; the world's statics reset clears it.
@@ -50,5 +51,10 @@ const PlayConfig& GetPlayConfig();
 // The autopilot (when playing) and the reporter, added to the race's scene.
 void BuildGamePlayers();
 void AddGameReporter(Engine::GameObject* object, std::ostream* out);
+// The experience lines; with the debug overlay, the overlay on the root canvas and, with the
+// autopilot, its give-XP press once per start-screen visit and the reward's box opened and equipped.
+void AddXPPlayers(Engine::GameObject* object, const PlayConfig& config);
+// While the experience player waits for the bar or the reward, the autopilot leaves play alone.
+bool XPHoldsPlay();
 
 }  // namespace Swervix::App

@@ -32,6 +32,11 @@
 #include "frontend/MissionWidget.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
+#include "frontend/CoinRewardSequence.h"
+#include "frontend/XPBar.h"
+#include "frontend/XPRewardScreen.h"
+#include "gameplay/DebuggingGUI.h"
+#include "gameplay/LevelUpScreen.h"
 #include "frontend/PopUpPause.h"
 #include "frontend/PopUpSettings.h"
 #include "frontend/StartScreen.h"
@@ -185,6 +190,8 @@ GameObject* BuildThemeManager() {
     auto theme = std::make_shared<ThemeScriptableAccessor>();
     theme->clientID = asset.clientID;
     theme->category = SwervixThemeUtils::THEME_CATEGORY_ID;
+    theme->localisationKey = std::string("Theme.") + (asset.clientID + 6);
+    theme->categoryLocalisationKey = "Category.Theme";
     theme->displayImage = SolidPicture(asset.clientID, asset.startScreen);
     theme->highResDisplayImage = SolidPicture(std::string(asset.clientID) + "_HighRes", asset.startScreen);
     theme->isDefault = &asset == &THEMES[0];
@@ -524,6 +531,10 @@ void RegisterMainScene() {
   // After the SDK's: the path names the game's popup.
   PopUpSettings::RegisterTemplate();
   MissionWidget::RegisterTemplate();
+  OldCore::XP::XPRewardScreen::RegisterTemplate();
+  OldCore::XP::CoinRewardSequence::RegisterTemplate();
+  LevelUpScreen::RegisterTemplate();
+  DebuggingGUI::RegisterTemplate();
 }
 
 void BuildMainScene() {

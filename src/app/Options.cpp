@@ -47,6 +47,8 @@ const char* Usage() {
          "  --size WxH          the window's size (default 540x960)\n"
          "  --screenshot FILE   with --window and --frames N: write the picture after frame N\n"
          "                      as PNG\n"
+         "  --debug-overlay     put the debug overlay (its give-XP button) on the screen; with\n"
+         "                      the autopilot, pressed once per start-screen visit\n"
          "  --help              show this text\n";
 }
 
@@ -78,6 +80,8 @@ ParseResult ParseOptions(int argc, const char* const* argv) {
       o.help = true;
     } else if (arg == "--fixed-clock") {
       o.fixedClock = true;
+    } else if (arg == "--debug-overlay") {
+      o.debugOverlay = true;
     } else if (arg == "--analytics-log") {
       o.analyticsLog = true;
     } else if (arg == "--autoplay") {

@@ -35,6 +35,7 @@ struct Options {
   int windowHeight = 960;
   std::string screenshot;         // with --window and --frames N: the picture after frame N, as PNG
   bool help = false;
+  bool debugOverlay = false;      // the debug overlay on the root canvas after start-up
 };
 
 struct ParseResult {

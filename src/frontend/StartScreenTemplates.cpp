@@ -21,6 +21,7 @@
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixCustomiseScreen.h"
 #include "frontend/SwervixScreenManager.h"
+#include "frontend/XPBar.h"
 
 namespace StartScreenTemplates {
 namespace {
@@ -268,6 +269,7 @@ GameObject* BuildStartScreen() {
   screen->m_crossPromoAmbientContainer = ambient;
   screen->m_crossPromoAmbientModel = AMBIENT;
   screen->m_carSelectWidget = BuildCarousel(root, screen);
+  OldCore::XP::SwervixXPBar::Build(root);
   AddScreenAnimations(root, screen);
   return root;
 }

@@ -65,7 +65,7 @@ class BucketOnboardingLevelSkip final : public ZQCore::SaveData::FixedKeysBucket
 
 namespace OldCore::XP {
 
-// Declared with its keys; not among the buckets the game registers, so its keys are not stored yet.
+// The experience system's level and points; the game registers it after its six own buckets.
 class BucketXP final : public ZQCore::SaveData::FixedKeysBucket<BucketXP> {
  public:
   static constexpr const char* BUCKET_KEY = "BUCKET_XP";

@@ -10,4 +10,6 @@ void ProjectSaveDataInterface::CreateProjectBuckets(
   bucketsToAdd.push_back(std::make_shared<BucketFreePrize>());
   bucketsToAdd.push_back(std::make_shared<BucketThemeManager>());
   bucketsToAdd.push_back(std::make_shared<BucketOnboardingLevelSkip>());
+  // Appended last so the first six keep their places; without it the experience keys are not stored.
+  bucketsToAdd.push_back(std::make_shared<OldCore::XP::BucketXP>());
 }

@@ -34,6 +34,8 @@ class BackendStandInTest : public ScratchFolderTest {
   // The game's boot scene with one more object carrying `Watcher`, which decides when the run ends.
   template <class Watcher>
   static void RegisterWatchedBootScene(const std::string& scene, const std::string& watcher) {
+    // The game's scenes and templates too: the run must not depend on a test before it registering them.
+    Swervix::App::RegisterScenes();
     Engine::Scenes::Register(scene, [watcher] {
       Swervix::App::BuildBootScene();
       Engine::GameObject::Create(watcher)->AddComponent<Watcher>();

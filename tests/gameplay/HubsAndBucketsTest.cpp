@@ -95,13 +95,14 @@ class GameBucketsTest : public SwervixTest::SaveDataTest {
   }
 };
 
-TEST_F(GameBucketsTest, SixBucketsFollowTheListsEntriesWithEveryKeyUnderItsExactName) {
-  std::vector<std::shared_ptr<ZQCore::SaveData::BucketBase>> buckets{std::make_shared<OldCore::XP::BucketXP>()};
+TEST_F(GameBucketsTest, SevenBucketsFollowTheListsEntriesWithEveryKeyUnderItsExactName) {
+  std::vector<std::shared_ptr<ZQCore::SaveData::BucketBase>> buckets{std::make_shared<BucketFreePrize>()};
   Interface()->CreateProjectBuckets(buckets);
   std::vector<std::string> names;
   for (const auto& bucket : buckets) names.push_back(bucket->GetBucketKey());
-  EXPECT_EQ(names, (std::vector<std::string>{"BUCKET_XP", "BUCKET_PROGRESS", "BUCKET_NOTIFICATOINS", "BUCKET_SWERVIX_THEME",
-                                             "BUCKET_FREEPRIZE", "BUCKET_THEME_MANAGER", "BUCKET_ONBOARDING_LEVEL_SKIP"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"BUCKET_FREEPRIZE", "BUCKET_PROGRESS", "BUCKET_NOTIFICATOINS",
+                                             "BUCKET_SWERVIX_THEME", "BUCKET_FREEPRIZE", "BUCKET_THEME_MANAGER",
+                                             "BUCKET_ONBOARDING_LEVEL_SKIP", "BUCKET_XP"}));
 
   ZQCore::SaveData::SaveDataManager& save = Initialise(Interface());
   const struct {
@@ -118,14 +119,14 @@ TEST_F(GameBucketsTest, SixBucketsFollowTheListsEntriesWithEveryKeyUnderItsExact
       {"LAST_USED_TIME", "BUCKET_FREEPRIZE"}, {"theme_save_data", "BUCKET_THEME_MANAGER"},
       {"LAST_INV_ITEM_UNLOCKED_CLIENT_ID", "BUCKET_THEME_MANAGER"},
       {"DIFFICULTY_ADJUSTED_LEVEL_OFFSET", "BUCKET_ONBOARDING_LEVEL_SKIP"},
-      {"CURRENT_LEVEL_FAILS", "BUCKET_ONBOARDING_LEVEL_SKIP"},
+      {"CURRENT_LEVEL_FAILS", "BUCKET_ONBOARDING_LEVEL_SKIP"}, {"experience", "BUCKET_XP"}, {"level", "BUCKET_XP"},
+      {"has_seen_ftue", "BUCKET_XP"}, {"number_of_prize_unlocks", "BUCKET_XP"},
   };
   for (const auto& row : keys) {
     ZQCore::SaveData::BucketBase* bucket = save.GetBucketForKey(row.key);
     ASSERT_NE(bucket, nullptr) << row.key;
     EXPECT_EQ(bucket->GetBucketKey(), row.bucket) << row.key;
   }
-  EXPECT_EQ(save.GetBucketForKey("experience"), nullptr);  // the experience bucket is not registered
 }
 
 TEST_F(GameBucketsTest, FreshDefaultsValuesKeptAcrossARestartAndUndeclaredKeysDropped) {

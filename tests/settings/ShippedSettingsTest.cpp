@@ -2,15 +2,18 @@
 // it holds the offline values the game plays on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/json/Value.h"
 #include "core/utils/JSON.h"
 #include "engine/Resources.h"
 #include "settings/SettingsTest.h"
+#include "settings/SwervixSettingsRecords.h"
 
 namespace {
 
@@ -187,6 +190,26 @@ TEST_F(ShippedSettings, HoldsTheOfflineValues) {
   EXPECT_TRUE(s.customiseScreenGameSettings->carsUnlockedByProgress);
   EXPECT_EQ(s.freePrizeSettings->coinsAwarded, 400);
   EXPECT_TRUE(s.xpSystemSettings->xpSystemOn);
+  // The experience levels: level 2 after 200 points, then 300 and 500, each drawing a car or a theme
+  // at even chances and offering the same two coin bags.
+  const auto& xp = *s.xpSystemSettings;
+  ASSERT_TRUE(xp.xpLevelSettings);
+  std::vector<std::pair<int, int>> levels;
+  for (const auto& level : *xp.xpLevelSettings) {
+    levels.emplace_back(level->levelNumber, level->xpToComplete);
+    ASSERT_TRUE(level->categoryChance);
+    std::vector<std::pair<std::string, int>> chances;
+    for (const auto& chance : *level->categoryChance) chances.emplace_back(chance->category, chance->percentage);
+    EXPECT_EQ(chances, (std::vector<std::pair<std::string, int>>{{"car", 50}, {"theme", 50}}));
+    ASSERT_TRUE(level->currencyUnlocks && level->currencyUnlocks->values);
+    EXPECT_EQ(*level->currencyUnlocks->values, (std::vector<int32_t>{50, 100}));
+  }
+  EXPECT_EQ(levels, (std::vector<std::pair<int, int>>{{2, 200}, {3, 300}, {4, 500}}));
+  EXPECT_EQ(xp.xpBarValueToGivePerFrame, 1.0f);
+  EXPECT_EQ(xp.xpBarMaxWaitTime, 3.0f);
+  EXPECT_TRUE(xp.giveRemainingXpAfterLevelUp);
+  EXPECT_EQ(xp.delayLaterButtonForXLevels, 1);
+  EXPECT_TRUE(xp.giveXpForever);
 
   // Not held.
   EXPECT_FALSE(s.links);
