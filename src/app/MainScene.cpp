@@ -168,6 +168,7 @@ constexpr ThemeAsset THEMES[] = {
     {"Theme_Diamond_Blue", {0.16f, 0.45f, 0.85f, 1}, {0.11f, 0.33f, 0.71f, 1}, {0.35f, 0.66f, 0.95f, 1}, {0.95f, 0.97f, 1, 1}},
     {"Theme_Sunset_Orange", {0.96f, 0.55f, 0.2f, 1}, {0.86f, 0.38f, 0.16f, 1}, {0.99f, 0.72f, 0.4f, 1}, {1, 0.9f, 0.78f, 1}},
     {"Theme_Neon_Purple", {0.45f, 0.18f, 0.75f, 1}, {0.28f, 0.1f, 0.5f, 1}, {0.85f, 0.3f, 0.95f, 1}, {0.92f, 0.85f, 1, 1}},
+    {"Theme_Forest_Green", {0.2f, 0.55f, 0.3f, 1}, {0.12f, 0.38f, 0.2f, 1}, {0.45f, 0.75f, 0.4f, 1}, {0.9f, 1, 0.88f, 1}},
 };
 
 std::string CarTemplate(const CarAsset& car) { return std::string("Prefabs/Cars/") + car.clientID; }

@@ -15,11 +15,12 @@
 #include "frontend/CarSelectCell.h"
 #include "frontend/CarSelectWidget.h"
 #include "frontend/CoinWidget.h"
+#include "frontend/FreePrize.h"
 #include "frontend/MissionHandler.h"
 #include "frontend/RemoveAdsButton.h"
 #include "frontend/ScrollViewHelpers.h"
 #include "frontend/StartScreen.h"
-#include "frontend/SwervixCustomiseScreen.h"
+#include "frontend/CustomiseTemplates.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/XPBar.h"
 
@@ -151,16 +152,6 @@ GameObject* BuildNewCarPopUp() {
   return frame.root;
 }
 
-GameObject* BuildCustomiseScreen() {
-  GameObject* root = GameObject::Create("CustomiseScreen");
-  Rect(root, {0, 0}, {1, 1}, {0, 0});
-  auto* screen = root->AddComponent<SwervixCustomiseScreen>();
-  screen->m_screenID = UI::ScreenID::NONE;
-  ButtonAt(root, "BackButton", {0.15f, 0.92f}, {250, 140}, {0.3f, 0.3f, 0.3f, 1}, "Back")
-      ->onClick.AddListener({static_cast<UI::Screen*>(screen), &UI::Screen::OnBackPressed});
-  return root;
-}
-
 }  // namespace
 
 namespace {
@@ -253,6 +244,8 @@ GameObject* BuildStartScreen() {
   Engine::Button* customise = ButtonAt(root, "CustomiseButton", {0.15f, 0.08f}, {250, 160}, {0.4f, 0.4f, 0.9f, 1}, "Cars");
   customise->onClick.AddListener({screen, &StartScreen::OnCustomisePressed});
   screen->m_customiseButton = customise->gameObject();
+  CustomiseTemplates::AddArrow(customise->gameObject());
+  FreePrize::BuildButton(root);
   ButtonAt(root, "SettingsButton", {0.85f, 0.08f}, {250, 160}, {0.4f, 0.4f, 0.4f, 1}, "Settings")
       ->onClick.AddListener({screen, &StartScreen::OnSettingsPressed});
   GameObject* noAds = Child(root, "RemoveAdsButton");
@@ -278,7 +271,8 @@ void Register() {
   Engine::Templates::Register<CarSelectCell>(CELL, &BuildCell);
   Engine::Templates::Register<CarSelectCellComingSoon>(COMING_SOON_CELL, &BuildComingSoonCell);
   Engine::Templates::Register<NewCarUnlockPopUp>(NewCarUnlockPopUp::TEMPLATE_PATH, &BuildNewCarPopUp);
-  Engine::Templates::Register<SwervixCustomiseScreen>(CUSTOMISE_SCREEN, &BuildCustomiseScreen);
+  CustomiseTemplates::Register(CUSTOMISE_SCREEN);
+  FreePrize::RegisterTemplates();
   // An empty slot until the ambient widget's own template fills it.
   Engine::Templates::Register<Engine::Transform>(AMBIENT, [] {
     GameObject* root = GameObject::Create("CrossPromotionAmbient");

@@ -21,7 +21,8 @@ constexpr const char* kCars =
     "swervix: catalogue car: 09_Muscle_Red, 03_Compact_Yellow 100 coin, 05_Pickup_Green, "
     "07_Sports_Black 500 coin\n";
 constexpr const char* kThemes =
-    "swervix: catalogue theme: Theme_Diamond_Blue, Theme_Sunset_Orange, Theme_Neon_Purple 200 coin\n";
+    "swervix: catalogue theme: Theme_Diamond_Blue, Theme_Sunset_Orange, Theme_Neon_Purple 200 coin, "
+    "Theme_Forest_Green\n";
 
 class MarketRunTest : public SwervixTest::BackendStandInTest {
  protected:
@@ -63,6 +64,7 @@ TEST_F(MarketRunTest, OnlineTheStandInsCatalogueIsPrinted) {
   EXPECT_GE(RequestsTo("/products"), 1u);
   const size_t fresh = output.rfind(kCars);
   ASSERT_NE(fresh, std::string::npos) << output;
+  EXPECT_NE(output.find(kThemes, fresh), std::string::npos) << "the stand-in sells the shipped themes";
   EXPECT_NE(output.find("swervix: coins: 0 (+0)\n"), std::string::npos) << output;
 }
 

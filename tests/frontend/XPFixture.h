@@ -56,7 +56,8 @@ class XPFixture : public OwnershipTest::OwnershipFixture {
     for (const char* clientID : clientIDs) market->DoInventoryTransaction(market->GetInventoryItemWithClientID(clientID), 1);
   }
   void OwnEveryRewardItem() {
-    Own({"03_Compact_Yellow", "05_Pickup_Green", "07_Sports_Black", "Theme_Sunset_Orange", "Theme_Neon_Purple"});
+    Own({"03_Compact_Yellow", "05_Pickup_Green", "07_Sports_Black", "Theme_Sunset_Orange", "Theme_Neon_Purple",
+         "Theme_Forest_Green"});
   }
 };
 

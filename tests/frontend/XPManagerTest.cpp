@@ -169,7 +169,7 @@ TEST_F(XPManagerTest, WithEveryRewardItemOwnedAndNoGiftForeverPointsStop) {
   XP().giveXpForever = false;
   XPManager& xp = Catalogue();
   EXPECT_TRUE(xp.CanGiveXP());
-  EXPECT_EQ(xp.NumberOfItemsLeftToUnlock(), 5);
+  EXPECT_EQ(xp.NumberOfItemsLeftToUnlock(), 6);
   OwnEveryRewardItem();
   EXPECT_TRUE(xp.HasUnlockedAllItems());
   EXPECT_EQ(xp.NumberOfItemsLeftToUnlock(), 0);
@@ -190,10 +190,10 @@ TEST_F(XPManagerTest, TheDrawSkipsDefaultsOwnedItemsExcludedGroupsAndTheExcluded
   Levels({{1, 200}});
   Catalogue();
   EXPECT_EQ(Drawn(), (std::set<std::string>{"03_Compact_Yellow", "05_Pickup_Green", "07_Sports_Black",
-                                            "Theme_Sunset_Orange", "Theme_Neon_Purple"}));
+                                            "Theme_Sunset_Orange", "Theme_Neon_Purple", "Theme_Forest_Green"}));
   Own({"05_Pickup_Green"});
-  EXPECT_EQ(Drawn("Theme_Neon_Purple"),
-            (std::set<std::string>{"03_Compact_Yellow", "07_Sports_Black", "Theme_Sunset_Orange"}));
+  EXPECT_EQ(Drawn("Theme_Neon_Purple"), (std::set<std::string>{"03_Compact_Yellow", "07_Sports_Black",
+                                                                "Theme_Sunset_Orange", "Theme_Forest_Green"}));
   XP().groupIDsToExcludeFromRewardSequence = std::vector<std::string>{"group-themes"};
   EXPECT_EQ(Drawn(), (std::set<std::string>{"03_Compact_Yellow", "07_Sports_Black"}));
   EXPECT_EQ(Drawn("03_Compact_Yellow"), (std::set<std::string>{"07_Sports_Black"}));
@@ -226,10 +226,10 @@ TEST_F(XPManagerTest, AnItemWithoutARarityMakesThePickYieldNone) {
 TEST_F(XPManagerTest, ACategoryListedTwiceIsCountedTwiceButDrawnOnce) {
   Levels({{1, 200}}, {{"theme", 40}, {"theme", 60}, {"car", 0}});
   XPManager& xp = Catalogue();
-  EXPECT_EQ(xp.NumberOfItemsLeftToUnlock(), 2 * 2 + 3);
+  EXPECT_EQ(xp.NumberOfItemsLeftToUnlock(), 2 * 3 + 3);
   EXPECT_EQ(xp.GetPercentForCategory("theme"), 40);
   // Candidates theme 40 and car 0: every r of [0, 40) gives a theme.
-  EXPECT_EQ(Drawn(), (std::set<std::string>{"Theme_Sunset_Orange", "Theme_Neon_Purple"}));
+  EXPECT_EQ(Drawn(), (std::set<std::string>{"Theme_Sunset_Orange", "Theme_Neon_Purple", "Theme_Forest_Green"}));
   auto random = At(0, 0);
   xp.GetCategoryForUnlock("");
   // The drawn total is the theme's 40 only once.

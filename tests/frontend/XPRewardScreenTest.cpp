@@ -190,7 +190,7 @@ TEST_F(XPRewardScreenTest, ARerollThatDrawsNothingKeepsTheFirstReward) {
   XPRewardScreen& screen = Open(3, Item("07_Sports_Black"));
   OpenBox(screen);
   ASSERT_TRUE(Shown(screen, "RerollButton"));
-  Own({"Theme_Neon_Purple"});  // after the reroll was offered: nothing else is left to draw
+  Own({"Theme_Neon_Purple", "Theme_Forest_Green"});  // after the reroll was offered: nothing else is left to draw
   Press(screen, "ButtonsGroup/RerollButton");
   world().RunFor(0.5 + Engine::Testing::World::FRAME);
   ads->Answer(VideoResult::Finished);
@@ -210,10 +210,11 @@ TEST_F(XPRewardScreenTest, OfflineEquippingSkipsTheVideo) {
 
 TEST_F(XPRewardScreenTest, TheRerollIsOfferedWhileMoreThanOneItemIsLeft) {
   const struct {
-    int owned;  // of the five reward items
+    int owned;  // of the six reward items
     bool offered;
-  } rows[] = {{3, true}, {4, false}};
-  const char* items[] = {"03_Compact_Yellow", "05_Pickup_Green", "07_Sports_Black", "Theme_Sunset_Orange"};
+  } rows[] = {{4, true}, {5, false}};
+  const char* items[] = {"03_Compact_Yellow", "05_Pickup_Green", "07_Sports_Black", "Theme_Sunset_Orange",
+                         "Theme_Forest_Green"};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.owned);
     Restart();
@@ -221,7 +222,7 @@ TEST_F(XPRewardScreenTest, TheRerollIsOfferedWhileMoreThanOneItemIsLeft) {
     Catalogue();
     for (int i = 0; i < row.owned; ++i) Own({items[i]});
     XPRewardScreen& screen = Open(2);
-    EXPECT_EQ(XPManager::Instance()->NumberOfItemsLeftToUnlock(), 5 - row.owned);
+    EXPECT_EQ(XPManager::Instance()->NumberOfItemsLeftToUnlock(), 6 - row.owned);
     OpenBox(screen);
     EXPECT_EQ(Shown(screen, "RerollButton"), row.offered);
   }

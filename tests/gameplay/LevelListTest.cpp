@@ -320,7 +320,7 @@ TEST_F(ThemeUnlockTest, TheFirstThemeTheNextLevelReachesIsGrantedWithANotice) {
   EXPECT_EQ(Notified(), (std::vector<std::string>{"client-five"}));
 }
 
-TEST_F(ThemeUnlockTest, WithTheSettingThePopupOpensWithItsThreeArgumentsAndGrantsNothing) {
+TEST_F(ThemeUnlockTest, WithTheSettingThePopupOpensAndItsConfigurationGrantsTheTheme) {
   settings.document = std::make_shared<Document>();
   settings.document->customiseScreenGameSettings = std::make_shared<SwervixServerObject::CustomiseScreenGameSettings>();
   settings.document->customiseScreenGameSettings->showNewThemePopUp = true;
@@ -336,13 +336,9 @@ TEST_F(ThemeUnlockTest, WithTheSettingThePopupOpensWithItsThreeArgumentsAndGrant
   auto* popup = canvas->GetComponentInChildren<PopUpNewThemeUnlocked>();
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(popup->product(), product);
-  EXPECT_EQ(popup->item(), market.items["five"]);
-  EXPECT_EQ(popup->requirement(), 5);
-  EXPECT_EQ(market.calls, (std::vector<std::string>{R"(GetAllShopProducts("theme", false))"}));
-  EXPECT_TRUE(Notified().empty());
-  ASSERT_TRUE(popup->gameObject()->GetComponentInChildren<Engine::Button>()->Click());
-  world().RunFor(1.0);  // its outro
-  EXPECT_EQ(canvas->GetComponentInChildren<PopUpNewThemeUnlocked>(), nullptr) << "its button closes it";
+  EXPECT_EQ(market.calls, (std::vector<std::string>{R"(GetAllShopProducts("theme", false))",
+                                                    R"(DoInventoryTransaction("five", 1))"}));
+  EXPECT_TRUE(Notified().empty()) << "the popup's close leaves the notice";
 }
 
 TEST_F(ThemeUnlockTest, NothingUnlocksBeforeItsLevel) {

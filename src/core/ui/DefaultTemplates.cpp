@@ -90,6 +90,11 @@ Engine::Button* AddButton(const PopupFrame& frame, const std::string& name, cons
   return button;
 }
 
+Engine::Text* AddLabel(const PopupFrame& frame, const std::string& name, const std::string& text, int fontSize,
+                       Engine::Vector2 position) {
+  return AddText(frame.panel, name, text, fontSize, position, {820, static_cast<float>(fontSize) * 1.8f});
+}
+
 void Register() {
   Engine::Templates::Register<PopUpInfo>(INFO_POPUP, [] {
     PopupFrame frame = BuildPopupFrame("PopUpInfo", "Info", "Something went wrong. Please try again later.");

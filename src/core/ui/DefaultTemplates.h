@@ -25,6 +25,9 @@ struct PopupFrame {
 PopupFrame BuildPopupFrame(const std::string& name, const std::string& title, const std::string& body);
 // A labelled button at the bottom of the panel.
 Engine::Button* AddButton(const PopupFrame& frame, const std::string& name, const std::string& label);
+// A text on the panel, centred on `position`.
+Engine::Text* AddLabel(const PopupFrame& frame, const std::string& name, const std::string& text, int fontSize,
+                       Engine::Vector2 position);
 
 // The information and no-connection popups.
 void Register();

@@ -58,6 +58,9 @@ class PopUpBase : public Utils::BaseBehaviour {
   // The open analytics event, its popup type set to the full class name; null before CreateSchema.
   std::shared_ptr<ZQAnalytics::Analytics::PlayerPopupSchema> GetSchema();
 
+  // True from the first Close on.
+  bool closing() const { return m_closing; }
+
   static bool IsTherePopupActive() { return s_popupsActive > 0; }
   static int NumPopupsActive() { return s_popupsActive; }
 

@@ -1,0 +1,152 @@
+#pragma once
+// The ownership fixture with what reward flows need: a bank that records credits, an ads manager
+// whose reward videos the test ends itself, the English texts, the audio service and the SDK's popups.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/VideoResult.h"
+#include "core/audio/AudioClipReference.h"
+#include "core/audio/AudioInterface.h"
+#include "core/audio/AudioManager.h"
+#include "core/audio/AudioSoundList.h"
+#include "core/localisation/TextManager.h"
+#include "core/services/IAdsManager.h"
+#include "core/services/IBaseBank.h"
+#include "core/ui/PopUpBase.h"
+#include "core/ui/PopUpInfo.h"
+#include "engine/Graphic.h"
+#include "core/umbrella/Umbrella.h"
+#include "engine/Object.h"
+#include "frontend/OwnershipFixture.h"
+
+namespace RewardTest {
+
+class RecordingBank : public ZQCore::Services::IBaseBank {
+ public:
+  std::vector<std::string> added;  // "amount context"
+  void AddMoney(int64_t money, const std::string& context, const std::string&, const std::string&) override {
+    added.push_back(std::to_string(money) + " " + context);
+  }
+  void OverrideMoney(int64_t, const std::string&) override {}
+  bool Purchase(int64_t, const std::string&, const std::string&) override { return false; }
+  int64_t FetchCurrentMoney(const std::string&) override { return 0; }
+  void InitialiseBank(IDelegate*) override {}
+  void Dispose() override {}
+  bool CanAfford(int64_t, const std::string&) override { return false; }
+  std::optional<std::string> GetGameRewardCurrencyID() const override { return "coin"; }
+  std::optional<std::vector<std::string>> GetGameCurrenciesNimba() const override { return std::nullopt; }
+  void SetStageStartingMoney(const std::string&) override {}
+  int64_t GetMoneyEarnedOnCurrentStage(const std::string&) const override { return 0; }
+};
+
+// Reward videos stay open until the test ends them with Finish.
+class PendingAds : public ZQCore::Services::IAdsManager {
+ public:
+  void Initialise(ZQAds::Ads::AdSystemRewardVideos::IDelegate*, ZQAds::Ads::AdSystemInterstitials::IDelegate*,
+                  ZQAds::Ads::AdSystemBanners::IDelegate*, ZQAds::Ads::AdSystemNative::IDelegate*,
+                  ZQCore::Services::IXPromoManager*) override {}
+  void CoreInitialisationCompleted() override {}
+  void DoOnApplicationPause(bool) override {}
+  bool CanShowInterstitial(const std::string&, bool) override { return false; }
+  void TryToShowInterstitial(const std::string&, std::function<void()>, bool) override {}
+  void ShowRewardAdAd(const std::string& location, std::function<void(ZQAds::Ads::VideoResult)> onFinished) override {
+    locations.push_back(location);
+    pending = std::move(onFinished);
+  }
+  void EnableBannerAds(bool) override {}
+  void SetBannerSizeToRegular() override {}
+  void SetBannerSizeToRectangular() override {}
+  void SetBannerBackgroundColor(Engine::Color) override {}
+  void ShowNativeAd(const std::string&, Engine::Object*, std::function<void()>) override {}
+  std::vector<ZQCore::Services::IAdsProvider*> GetProvidersInProject() override { return {}; }
+
+  void Finish(ZQAds::Ads::VideoResult result) {
+    auto callback = std::exchange(pending, nullptr);
+    ASSERT_TRUE(callback) << "no video was asked for";
+    callback(result);
+  }
+
+  std::vector<std::string> locations;
+  std::function<void(ZQAds::Ads::VideoResult)> pending;
+};
+
+// Records each one-shot.
+class OneShotAudio : public ZQAudio::AudioManager {
+ public:
+  struct Shot {
+    ClipRef clip;
+    int channel;
+    float volume;
+  };
+  void PlayOneShot(ClipRef clip, int channel, float volume, float /*pitch*/) override {
+    shots.push_back({std::move(clip), channel, volume});
+  }
+  // How often the clip played, each on the effects channel at `volume`.
+  int Count(const ClipRef& clip, float volume) const {
+    int count = 0;
+    for (const Shot& shot : shots) {
+      if (shot.clip != clip) continue;
+      EXPECT_EQ(shot.channel, CHANNEL_SFX);
+      EXPECT_EQ(shot.volume, volume);
+      ++count;
+    }
+    return count;
+  }
+  std::vector<Shot> shots;
+};
+
+class RewardFixture : public OwnershipTest::OwnershipFixture {
+ protected:
+  void SetUp() override {
+    OwnershipFixture::SetUp();
+    StartRewards();
+  }
+  void Restart() {
+    OwnershipFixture::Restart();
+    StartRewards();
+  }
+  void SaveAndRestart() {
+    saveData->Save();
+    Restart();
+  }
+  void StartRewards() {
+    ZQCore::Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
+    ads = Engine::GameObject::Create("Ads")->AddComponent<PendingAds>();
+    ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
+    text = std::make_unique<ZQLocalisation::Localisation::TextManager>();
+    text->Initialise("en");
+    ZQCore::Umbrella::InitialiseLocalisationUmbrella(text.get());
+    auto* audioInterface = Engine::GameObject::Create("Audio")->AddComponent<ZQAudio::AudioInterface>();
+    for (auto* clip : {&sounds.AUDIO_SFX_NOT_NOW, &sounds.AUDIO_XP_AUDIO_BACK, &sounds.BUTTON_POSITIVE})
+      *clip = std::make_shared<ZQAudio::AudioClipReference>();
+    audioInterface->m_audioSoundList = &sounds;
+    audio = std::make_unique<OneShotAudio>();
+    audio->Initialise(audioInterface);
+    ZQCore::Umbrella::InitialiseAudioUmbrella(audio.get());
+  }
+  void EndProcess() override {
+    audio.reset();
+    OwnershipFixture::EndProcess();
+  }
+
+  template <class T>
+  static T* Open() {
+    T* found = Engine::Object::FindObjectOfType<T>();
+    return found && !found->closing() ? found : nullptr;
+  }
+  // The information popup's body, or "" without one open.
+  static std::string InfoShown() {
+    auto* info = Open<ZQCore::PopUpInfo>();
+    return info && info->m_bodyText ? info->m_bodyText->text() : "";
+  }
+
+  RecordingBank bank;
+  PendingAds* ads = nullptr;
+  std::unique_ptr<ZQLocalisation::Localisation::TextManager> text;
+  ZQAudio::AudioSoundList sounds;
+  std::unique_ptr<OneShotAudio> audio;
+};
+
+}  // namespace RewardTest
