@@ -14,9 +14,14 @@
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/Application.h"
+#include "frontend/FreePrize.h"
+#include "frontend/PopUpNewThemeUnlocked.h"
 #include "frontend/PopUpSettings.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
+#include "frontend/SwervixCustomiseScreen.h"
+#include "frontend/WatchVideoForCoinsWidget.h"
 #include "gameplay/Car.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameOverUI.h"
@@ -34,6 +39,9 @@ int64_t g_levelsEnded = 0;
 
 // How long the game-over screen shows before the autopilot leaves it, seconds of real time.
 constexpr double GAME_OVER_PRESS_DELAY = 1.0;
+// How long the customise screen shows before the autopilot goes back, seconds of real time: its
+// scroll to a new theme takes one.
+constexpr double CUSTOMISE_BACK_DELAY = 2.0;
 
 // How long before a corner's centre line the turn starts, in seconds at the car's speed: the turn
 // itself and the slide until the grip holds again.
@@ -112,7 +120,11 @@ class Autopilot final : public Engine::Component {
     m_play.Watch(PlayButton());
     m_start.Watch(StartButton());
     m_notNow.Watch(NotNowButton());
+    m_prize.Watch(FreePrizeButton());
+    m_collect.Watch(CollectButton());
+    m_continue.Watch(ContinueButton());
     WatchGameOver();
+    WatchCustomise();
   }
 
  private:
@@ -124,6 +136,64 @@ class Autopilot final : public Engine::Component {
     if (XPHoldsPlay()) return nullptr;
     auto* screen = dynamic_cast<StartScreen*>(Top());
     return screen ? screen->m_playButton.Get() : nullptr;
+  }
+  template <class T>
+  static T* OpenPopup() {
+    T* popup = Engine::Object::FindObjectOfType<T>();
+    return popup && !popup->closing() ? popup : nullptr;
+  }
+  // The start screen's free prize once it is ready and nothing covers it.
+  static Engine::Button* FreePrizeButton() {
+    auto* screen = dynamic_cast<StartScreen*>(Top());
+    auto* prize = screen ? screen->gameObject()->GetComponentInChildren<::FreePrizeButton>() : nullptr;
+    if (!prize || !prize->readyToCollect()) return nullptr;
+    auto* button = prize->GetComponent<Engine::Button>();
+    return button && button->IsInteractable() ? button : nullptr;
+  }
+  static Engine::Button* CollectButton() {
+    auto* popup = OpenPopup<FreePrizeCollectPopup>();
+    return popup ? popup->m_collectButton.Get() : nullptr;
+  }
+  // The new theme's Continue, which leads to the customise screen.
+  static Engine::Button* ContinueButton() {
+    auto* popup = OpenPopup<PopUpNewThemeUnlocked>();
+    Engine::Transform* button = popup ? popup->transform()->Find("Panel/ContinueButton") : nullptr;
+    return button ? button->gameObject()->GetComponent<Engine::Button>() : nullptr;
+  }
+  // A ready prize is collected, and a new theme looked at, before the next race.
+  static bool FreePrizeHoldsPlay() {
+    return FreePrizeButton() || OpenPopup<FreePrizeCollectPopup>() || OpenPopup<FreePrizeVideoPopup>() ||
+           OpenPopup<PopUpNewThemeUnlocked>();
+  }
+  // On the customise screen: online one coin video, then back once the screen has had its time.
+  void WatchCustomise() {
+    auto* screen = dynamic_cast<SwervixCustomiseScreen*>(Top());
+    const Engine::ObjectId id = screen ? screen->instanceId() : Engine::ObjectId{};
+    if (id != m_customise) {
+      m_customise = id;
+      m_customiseSeenAt = Engine::Time::realtimeSinceStartupAsDouble();
+      m_customiseVideoTried = false;
+      m_customiseLeft = false;
+    }
+  }
+  void PressCustomise() {
+    auto* screen = dynamic_cast<SwervixCustomiseScreen*>(Top());
+    if (!screen || screen->instanceId() != m_customise || m_customiseLeft) return;
+    if (ZQCore::PopUpBase::IsTherePopupActive()) return;
+    if (!m_customiseVideoTried &&
+        Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable) {
+      auto* widget = screen->gameObject()->GetComponentInChildren<WatchVideoForCoinsWidget>();
+      Engine::Button* video = widget ? widget->gameObject()->GetComponentInChildren<Engine::Button>() : nullptr;
+      if (video && video->IsInteractable()) {
+        m_customiseVideoTried = true;
+        video->Click();
+        return;
+      }
+    }
+    if (Engine::Time::realtimeSinceStartupAsDouble() - m_customiseSeenAt < CUSTOMISE_BACK_DELAY) return;
+    Engine::Transform* back = screen->transform()->Find("BackButton");
+    Engine::Button* button = back ? back->gameObject()->GetComponent<Engine::Button>() : nullptr;
+    if (button && button->Click()) m_customiseLeft = true;
   }
   static Engine::Button* StartButton() {
     auto* screen = dynamic_cast<GameScreen*>(Top());
@@ -183,9 +253,15 @@ class Autopilot final : public Engine::Component {
   }
   void PressButtons() {
     // Play waits while the settings visit runs and its popup is still there.
-    if (m_settingsStep == SettingsStep::Done && !m_settings.Get()) m_play.PressIfDue(PlayButton());
+    if (m_settingsStep == SettingsStep::Done && !m_settings.Get()) {
+      if (!FreePrizeHoldsPlay()) m_play.PressIfDue(PlayButton());
+      m_prize.PressIfDue(FreePrizeButton());
+    }
     m_start.PressIfDue(StartButton());
     m_notNow.PressIfDue(NotNowButton());
+    m_collect.PressIfDue(CollectButton());
+    m_continue.PressIfDue(ContinueButton());
+    PressCustomise();
     PressGameOver();
   }
   // Holds the pointer while the car should head along +x; the level loop reads it next frame.
@@ -268,6 +344,13 @@ class Autopilot final : public Engine::Component {
   PendingPress m_play;
   PendingPress m_start;
   PendingPress m_notNow;
+  PendingPress m_prize;
+  PendingPress m_collect;
+  PendingPress m_continue;
+  Engine::ObjectId m_customise;
+  double m_customiseSeenAt = 0;
+  bool m_customiseVideoTried = false;
+  bool m_customiseLeft = false;
   Engine::ObjectId m_gameOver;
   double m_gameOverSeenAt = 0;
   bool m_gameOverPressed = false;

@@ -628,6 +628,11 @@ int RunGame(const Options& options, const RunContext& context) {
   } current(&session);
   {
     Engine::World world(worldOptions);
+    // Fixed frames make their own time: the device clock moves with them from now on, so a wait
+    // counted in device time (the free prize) takes as many frames on any machine.
+    if (options.fixedClock) {
+      Engine::DeviceClock::UseManual(Engine::DeviceClock::UtcNowMilliseconds(), Engine::DeviceClock::LocalUtcOffsetSeconds());
+    }
     if (options.seed) Engine::Random::InitState(static_cast<int>(*options.seed));
     SetPlayConfig({options.autoplay, options.taps, context.out, options.fallAt.value_or(-1), options.debugOverlay});
     // Generators made without a seed draw theirs from here: a seeded run repeats, others differ.

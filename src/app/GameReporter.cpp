@@ -2,7 +2,8 @@
 // the start line, the level banner and the countdown's numbers, the start button, the car driving
 // and steering, the finish, the fall, the result, the start screen and its cars, the remove-ads
 // button, a mission card and the settings popup's sound switch (popups themselves have their own
-// lines). Lines about states are printed at the end of the frame that changed them; the others when
+// lines), the free prize collected, a new theme's popup, the customise screen and each theme equipped
+// there. Lines about states are printed at the end of the frame that changed them; the others when
 // their event happens.
 #include <algorithm>
 #include <cmath>
@@ -24,11 +25,14 @@
 #include "engine/Time.h"
 #include "frontend/CarSelectCell.h"
 #include "frontend/CarSelectWidget.h"
+#include "frontend/FreePrize.h"
 #include "frontend/InventoryItemThemeManager.h"
+#include "frontend/PopUpNewThemeUnlocked.h"
 #include "frontend/PopUpSettings.h"
 #include "frontend/RemoveAdsButton.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreen.h"
+#include "frontend/SwervixCustomiseScreen.h"
 #include "frontend/SwervixThemeUtils.h"
 #include "gameplay/Car.h"
 #include "gameplay/GameController.h"
@@ -115,6 +119,8 @@ class GameReporter final : public Engine::Component {
     ReportStartButton();
     ReportCar();
     ReportGameOver();
+    ReportNewTheme();
+    ReportCustomise();
   }
 
  private:
@@ -149,6 +155,13 @@ class GameReporter final : public Engine::Component {
   void OnPlayPressed() { Say("play pressed"); }
   void OnStartPressed() { Say("start pressed"); }
   void OnPopupShown(ZQCore::PopUpBase* popup) {
+    if (auto* prize = dynamic_cast<FreePrizeCollectPopup*>(popup)) {
+      if (Engine::Button* collect = prize->m_collectButton.Get()) {
+        collect->onClick.AddListener({this, &GameReporter::OnFreePrizeCollected});
+      }
+      m_freePrize = prize;
+      return;
+    }
     auto* settings = dynamic_cast<PopUpSettings*>(popup);
     if (!settings) return;
     // Heard after the popup's own handler, so the switch has already changed.
@@ -158,6 +171,27 @@ class GameReporter final : public Engine::Component {
     }
   }
   void OnMissionCard() { Say("mission card shown"); }
+  void OnFreePrizeCollected() {
+    if (const FreePrizeCollectPopup* prize = m_freePrize.Get()) Say("free prize: +" + std::to_string(prize->coinsToAward()));
+  }
+
+  // A new theme's popup once it knows its theme.
+  void ReportNewTheme() {
+    const auto* popup = Engine::Object::FindObjectOfType<PopUpNewThemeUnlocked>();
+    if (!popup || popup->instanceId() == m_newThemePopup || !popup->product()) return;
+    m_newThemePopup = popup->instanceId();
+    Say("new theme: " + popup->product()->clientID);
+  }
+
+  // Each theme equipped while the customise screen is on top.
+  void ReportCustomise() {
+    const SwervixThemeUtils* themes = SwervixThemeUtils::Exist() ? SwervixThemeUtils::Instance() : nullptr;
+    const auto theme = themes ? themes->GetCurrentlyEquippedTheme() : nullptr;
+    const std::string equipped = theme ? theme->clientID : std::string();
+    const bool customising = dynamic_cast<SwervixCustomiseScreen*>(m_topScreen.Get()) != nullptr;
+    if (customising && equipped != m_theme && !equipped.empty()) Say("customise: " + equipped + " equipped");
+    m_theme = equipped;
+  }
   void OnSoundSwitched() {
     Say(std::string("settings: sound effects ") + (ZQCore::Umbrella::Audio().SFXEnabled() ? "on" : "off"));
   }
@@ -185,6 +219,8 @@ class GameReporter final : public Engine::Component {
       if (Engine::Button* button = race->m_videoTutorialButton.Get()) {
         button->onClick.AddListener({this, &GameReporter::OnStartPressed});
       }
+    } else if (dynamic_cast<SwervixCustomiseScreen*>(top)) {
+      Say("screen: customise");
     } else if (auto* gameOver = dynamic_cast<GameOverUI*>(top)) {
       m_offerReported = false;
       m_noticeReported = false;
@@ -317,6 +353,9 @@ class GameReporter final : public Engine::Component {
     }
   }
 
+  Engine::Ref<FreePrizeCollectPopup> m_freePrize;
+  Engine::ObjectId m_newThemePopup;
+  std::string m_theme;  // equipped at the end of the last frame
   bool m_offerReported = false;
   bool m_offerShown = false;  // on the game-over screen now on top
   bool m_noticeReported = false;

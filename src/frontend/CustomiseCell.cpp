@@ -198,7 +198,7 @@ void CustomiseCell::PurchaseCallback(Product product, ZQMarket::PurchaseResult r
 
 void CustomiseCell::WatchVideoForCarButtonPressed() {
   if (Engine::Application::internetReachability() == Engine::NetworkReachability::NotReachable) {
-    ZQCore::PopUpBase::ShowPopup<ZQCore::PopUpBase>(NO_CONNECTION_POPUP, nullptr);
+    ZQCore::PopUpBase::ShowPopup<PopUpNoConnection>(NO_CONNECTION_POPUP, nullptr);
     return;
   }
   const Engine::Ref<CustomiseCell> self(this);

@@ -15,6 +15,7 @@
 #include "engine/Ref.h"
 #include "engine/TableView.h"
 #include "frontend/InventoryItemAccessor.h"
+#include "frontend/PopUpNoConnection.h"
 
 namespace Engine {
 class Image;
@@ -49,7 +50,7 @@ class CustomiseCell : public Engine::Component {
   static constexpr const char* REWARD_FOR_THEME = "CUSTOMISE_REWARD_FOR_THEME";
   static constexpr const char* NEED_MORE_COINS_POPUP = "Prefabs/Popups/PopUpNeedMoreCoins";
   static constexpr const char* LEVEL_UNLOCK_POPUP = "Prefabs/Popups/PopUpLevelUnlock";
-  static constexpr const char* NO_CONNECTION_POPUP = "prefabs/PopUps/PopUpNoConnection";
+  static constexpr const char* NO_CONNECTION_POPUP = PopUpNoConnection::TEMPLATE_PATH;
 
   Engine::Ref<Engine::Image> m_displayImage;
   Engine::Ref<Engine::GameObject> m_locked;

@@ -26,6 +26,7 @@
 #include "frontend/CustomiseTemplates.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
+#include "frontend/PopUpNoConnection.h"
 #include "frontend/RewardFixture.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/StartScreenTemplates.h"
@@ -44,8 +45,6 @@ constexpr const char* DIAMOND = "Theme_Diamond_Blue";  // the default, owned and
 constexpr const char* SUNSET = "Theme_Sunset_Orange";  // level 2
 constexpr const char* NEON = "Theme_Neon_Purple";      // 200 coins
 constexpr const char* FOREST = "Theme_Forest_Green";   // 2 videos
-
-class NoConnectionStandIn : public ZQCore::PopUpBase {};
 
 // Hears a hub while it lives.
 template <class... Args>
@@ -94,11 +93,7 @@ class CustomiseTest : public RewardTest::RewardFixture {
     PopUpNeedMoreCoins::RegisterTemplates();
     PopUpLevelUnlock::RegisterTemplate();
     PopUpNewThemeUnlocked::RegisterTemplate();
-    Engine::Templates::Register<NoConnectionStandIn>(CustomiseCell::NO_CONNECTION_POPUP, [] {
-      Engine::GameObject* root = Engine::GameObject::Create("PopUpNoConnection");
-      root->AddComponent<NoConnectionStandIn>();
-      return root;
-    });
+    PopUpNoConnection::RegisterTemplate();
   }
   // The catalogue (with `extra` more themes) and the themes woken.
   void Catalogue(int extra = 0) {
@@ -235,7 +230,7 @@ TEST_F(CustomiseTest, AVideoThatDoesNotFinishCountsNothingAndOfflineNoneIsAskedF
   Online(false);
   Press(Cell(screen, FOREST));
   EXPECT_EQ(ads->locations.size(), 2u);
-  EXPECT_NE(Open<NoConnectionStandIn>(), nullptr);
+  EXPECT_NE(Open<PopUpNoConnection>(), nullptr);
 }
 
 TEST_F(CustomiseTest, APressEquipsAnOwnedThemeAndBuysAnAffordableOne) {
