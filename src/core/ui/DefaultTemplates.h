@@ -9,6 +9,10 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 
+namespace ZQCore {
+class UIAnimator;
+}
+
 namespace ZQCore::DefaultTemplates {
 
 inline constexpr const char* INFO_POPUP = "Prefabs/Popups/PopUpInfo";
@@ -28,6 +32,18 @@ Engine::Button* AddButton(const PopupFrame& frame, const std::string& name, cons
 // A text on the panel, centred on `position`.
 Engine::Text* AddLabel(const PopupFrame& frame, const std::string& name, const std::string& text, int fontSize,
                        Engine::Vector2 position);
+
+// The four states of a settings switch: at rest at either end, and sliding between them.
+struct SwitchStates {
+  const char* on;
+  const char* off;
+  const char* slideOn;
+  const char* slideOff;
+};
+// A labelled switch at height `y` of `parent`; its knob slides in real time and rests at either end.
+// The switch object carries the Button the caller listens to.
+UIAnimator* BuildSwitch(Engine::GameObject* parent, const std::string& name, const std::string& label, float y,
+                        const SwitchStates& states);
 
 // The information and no-connection popups.
 void Register();
