@@ -71,6 +71,8 @@ class PendingPress {
     if (!button || m_pressed || m_seenAt < 0 || button->instanceId() != m_button) return;
     if (Engine::Time::frameCount() > m_seenAt && button->Click()) m_pressed = true;
   }
+  // The button being watched has been pressed, and is still pressable.
+  bool pressed() const { return m_pressed; }
 
  private:
   Engine::ObjectId m_button;
@@ -160,10 +162,11 @@ class Autopilot final : public Engine::Component {
     Engine::Transform* button = popup ? popup->transform()->Find("Panel/ContinueButton") : nullptr;
     return button ? button->gameObject()->GetComponent<Engine::Button>() : nullptr;
   }
-  // A ready prize is collected, and a new theme looked at, before the next race.
-  static bool FreePrizeHoldsPlay() {
-    return FreePrizeButton() || OpenPopup<FreePrizeCollectPopup>() || OpenPopup<FreePrizeVideoPopup>() ||
-           OpenPopup<PopUpNewThemeUnlocked>();
+  // A ready prize is collected (one press a visit: a prize without its popup does not hold the race),
+  // and a new theme looked at, before the next race.
+  bool FreePrizeHoldsPlay() const {
+    return (FreePrizeButton() && !m_prize.pressed()) || OpenPopup<FreePrizeCollectPopup>() ||
+           OpenPopup<FreePrizeVideoPopup>() || OpenPopup<PopUpNewThemeUnlocked>();
   }
   // On the customise screen: online one coin video, then back once the screen has had its time.
   void WatchCustomise() {
