@@ -2,6 +2,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ads/RewardAdBlocker.h"
 #include "analytics/RatePopUp.h"
 #include "app/GamePlayers.h"
 #include "core/ui/PopUpBase.h"
@@ -182,7 +183,8 @@ class Autopilot final : public Engine::Component {
   void PressCustomise() {
     auto* screen = dynamic_cast<SwervixCustomiseScreen*>(Top());
     if (!screen || screen->instanceId() != m_customise || m_customiseLeft) return;
-    if (ZQCore::PopUpBase::IsTherePopupActive()) return;
+    // A reward video is under way while its blocker is up.
+    if (Engine::Object::FindObjectOfType<ZQAds::UI::RewardAdBlocker>()) return;
     if (!m_customiseVideoTried &&
         Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable) {
       auto* widget = screen->gameObject()->GetComponentInChildren<WatchVideoForCoinsWidget>();
