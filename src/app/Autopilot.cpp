@@ -6,6 +6,7 @@
 #include "analytics/RatePopUp.h"
 #include "app/GamePlayers.h"
 #include "core/ui/PopUpBase.h"
+#include "core/umbrella/AdsAccess.h"
 #include "core/umbrella/CoreAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Button.h"
@@ -43,6 +44,9 @@ constexpr double GAME_OVER_PRESS_DELAY = 1.0;
 // How long the customise screen shows before the autopilot goes back, seconds of real time: its
 // scroll to a new theme takes one.
 constexpr double CUSTOMISE_BACK_DELAY = 2.0;
+// How long after a reward video the autopilot waits for its result before it leaves, seconds of real
+// time: the result reaches only a widget that still exists.
+constexpr double VIDEO_RESULT_DELAY = 0.5;
 
 // How long before a corner's centre line the turn starts, in seconds at the car's speed: the turn
 // itself and the slide until the grip holds again.
@@ -183,8 +187,12 @@ class Autopilot final : public Engine::Component {
   void PressCustomise() {
     auto* screen = dynamic_cast<SwervixCustomiseScreen*>(Top());
     if (!screen || screen->instanceId() != m_customise || m_customiseLeft) return;
-    // A reward video is under way while its blocker is up.
-    if (Engine::Object::FindObjectOfType<ZQAds::UI::RewardAdBlocker>()) return;
+    const double now = Engine::Time::realtimeSinceStartupAsDouble();
+    // A reward video is under way while its blocker is up or the ad shows.
+    if (Engine::Object::FindObjectOfType<ZQAds::UI::RewardAdBlocker>() || ZQCore::AdsAccess::IsAdShowing()) {
+      m_customiseBusyAt = now;
+      return;
+    }
     if (!m_customiseVideoTried &&
         Engine::Application::internetReachability() != Engine::NetworkReachability::NotReachable) {
       auto* widget = screen->gameObject()->GetComponentInChildren<WatchVideoForCoinsWidget>();
@@ -195,7 +203,7 @@ class Autopilot final : public Engine::Component {
         return;
       }
     }
-    if (Engine::Time::realtimeSinceStartupAsDouble() - m_customiseSeenAt < CUSTOMISE_BACK_DELAY) return;
+    if (now - m_customiseSeenAt < CUSTOMISE_BACK_DELAY || now - m_customiseBusyAt < VIDEO_RESULT_DELAY) return;
     Engine::Transform* back = screen->transform()->Find("BackButton");
     Engine::Button* button = back ? back->gameObject()->GetComponent<Engine::Button>() : nullptr;
     if (button && button->Click()) m_customiseLeft = true;
@@ -354,6 +362,7 @@ class Autopilot final : public Engine::Component {
   PendingPress m_continue;
   Engine::ObjectId m_customise;
   double m_customiseSeenAt = 0;
+  double m_customiseBusyAt = -1;
   bool m_customiseVideoTried = false;
   bool m_customiseLeft = false;
   Engine::ObjectId m_gameOver;

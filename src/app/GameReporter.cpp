@@ -207,7 +207,11 @@ class GameReporter final : public Engine::Component {
     if (auto* start = dynamic_cast<StartScreen*>(top)) {
       Say("screen: start");
       m_startScreenPending = true;
-      if (Engine::Button* play = start->m_playButton.Get()) play->onClick.AddListener({this, &GameReporter::OnPlayPressed});
+      // The same start screen comes back from the customise screen: one listener each.
+      if (Engine::Button* play = start->m_playButton.Get()) {
+        play->onClick.RemoveListener({this, &GameReporter::OnPlayPressed});
+        play->onClick.AddListener({this, &GameReporter::OnPlayPressed});
+      }
     } else if (auto* race = dynamic_cast<GameScreen*>(top)) {
       Say("screen: race");
       Engine::GameObject* countdown = race->m_321GoSequence.Get();
