@@ -110,7 +110,7 @@ class FreePrizeCollectPopup : public ZQCore::PopUpBase {
 };
 
 namespace FreePrize {
-// The button of the start screen's template; returns it inactive-free under `parent`.
+// The start screen's free-prize button with its timer text and looks, built under `parent`.
 FreePrizeButton* BuildButton(Engine::GameObject* parent);
 // The video and collect popups.
 void RegisterTemplates();

@@ -15,12 +15,12 @@
 #include "frontend/CarSelectCell.h"
 #include "frontend/CarSelectWidget.h"
 #include "frontend/CoinWidget.h"
+#include "frontend/CustomiseTemplates.h"
 #include "frontend/FreePrize.h"
 #include "frontend/MissionHandler.h"
 #include "frontend/RemoveAdsButton.h"
 #include "frontend/ScrollViewHelpers.h"
 #include "frontend/StartScreen.h"
-#include "frontend/CustomiseTemplates.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/XPBar.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The start screen's template and the templates it uses: the carousel's cells, the new-car popup, the
-// ambient cross-promotion slot and the customise screen. Main thread.
+// ambient cross-promotion slot, the customise screen and the free-prize popups. Main thread.
 class CarSelectWidget;
 class StartScreen;
 namespace Engine {
