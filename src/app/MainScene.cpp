@@ -455,7 +455,11 @@ GameObject* BuildGameOverUI() {
   screen->m_gameOverStatsParent = statsParent->transform();
   screen->m_gameOverStatsGO = GAME_OVER_STATS_TEMPLATE;
   GameObject* ambient = Child(result, "CrossPromoAmbientContainer");
+  auto* ambientRect = ambient->AddComponent<Engine::RectTransform>();
+  ambientRect->SetAnchors({0.5f, 0.4f}, {0.5f, 0.4f});
+  ambientRect->SetSizeDelta({480, 270});
   screen->m_crossPromoAmbientContainer = ambient;
+  screen->m_crossPromoAmbientModel = StartScreenTemplates::AMBIENT_HOLDER;
   GameObject* coins = CoinWidget::Build();
   coins->transform()->SetParent(result->transform(), false);
   auto* widget = coins->GetComponent<CoinWidget>();
