@@ -41,6 +41,7 @@
 #include "frontend/PopUpSettings.h"
 #include "frontend/StartScreen.h"
 #include "frontend/StartScreenTemplates.h"
+#include "frontend/SwervixRateUsPopUp.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/SwervixThemeUtils.h"
 #include "gameplay/AnimEvents.h"
@@ -534,6 +535,7 @@ void RegisterMainScene() {
   PopUpNeedMoreCoins::RegisterTemplates();
   // After the SDK's: the path names the game's popup.
   PopUpSettings::RegisterTemplate();
+  SwervixRateUsPopUp::RegisterTemplate();
   MissionWidget::RegisterTemplate();
   OldCore::XP::XPRewardScreen::RegisterTemplate();
   OldCore::XP::CoinRewardSequence::RegisterTemplate();
