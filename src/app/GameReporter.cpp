@@ -2,8 +2,8 @@
 // the start line, the level banner and the countdown's numbers, the start button, the car driving
 // and steering, the finish, the fall, the result, the start screen and its cars, the remove-ads
 // button, a mission card, the settings popup's sound switch and the ambient cross-promotion's ad
-// (popups themselves have their own lines). Lines about states are printed at the end of the frame that changed them; the others when
-// their event happens.
+// (popups themselves have their own lines). Lines about states are printed at the end of the frame
+// that changed them; the others when their event happens.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -244,7 +244,8 @@ class GameReporter final : public Engine::Component {
   void ReportAmbient() {
     UI::Screen* top = m_topScreen.Get();
     if (!top) return;
-    for (ZQCrossPromotion::CrossPromotion* player : top->gameObject()->GetComponentsInChildren<ZQCrossPromotion::CrossPromotion>()) {
+    using ZQCrossPromotion::CrossPromotion;
+    for (CrossPromotion* player : top->gameObject()->GetComponentsInChildren<CrossPromotion>()) {
       const Engine::GameObject* visual = player->m_visualContainer.Get();
       if (!player->location() || !visual || !visual->activeInHierarchy()) continue;
       const Engine::VideoPlayer* video = player->videoPlayer();
@@ -252,7 +253,7 @@ class GameReporter final : public Engine::Component {
       if (!playing && !player->texture()) continue;
       const std::string shown =
           player->location()->Name() + " " + player->GetCurrentAdAnalyticName() + (playing ? " (video)" : " (image)");
-      if (Engine::Ref<ZQCrossPromotion::CrossPromotion>(player).id() == m_ambientPlayer.id() && shown == m_ambientShown) return;
+      if (Engine::Ref<CrossPromotion>(player).id() == m_ambientPlayer.id() && shown == m_ambientShown) return;
       m_ambientPlayer = player;
       m_ambientShown = shown;
       Say("cross-promotion: " + shown);
