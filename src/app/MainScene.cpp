@@ -32,6 +32,7 @@
 #include "frontend/MissionWidget.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
+#include "frontend/PopUpNoConnection.h"
 #include "frontend/CoinRewardSequence.h"
 #include "frontend/XPBar.h"
 #include "frontend/XPRewardScreen.h"
@@ -528,6 +529,7 @@ void RegisterMainScene() {
   PopUpNewThemeUnlocked::RegisterTemplate();
   CoinWidget::RegisterTemplate();
   PopUpNeedMoreCoins::RegisterTemplates();
+  PopUpNoConnection::RegisterTemplate();
   // After the SDK's: the path names the game's popup.
   PopUpSettings::RegisterTemplate();
   MissionWidget::RegisterTemplate();
