@@ -16,6 +16,7 @@
 #include "engine/Transform.h"
 #include "frontend/PopUpSettings.h"
 #include "frontend/ScreenManager.h"
+#include "frontend/SlowDownPowerUp.h"
 #include "frontend/StartScreen.h"
 #include "gameplay/Car.h"
 #include "gameplay/GameController.h"
@@ -146,6 +147,7 @@ class Autopilot final : public Engine::Component {
     m_gameOverSeenAt = Engine::Time::realtimeSinceStartupAsDouble();
     m_gameOverPressed = false;
     m_videoTried = false;
+    m_slowDownTried = false;
     if (screen) m_fallOver = true;
   }
   // A popup over the game-over screen (an offer, a failed video's notice) is closed first.
@@ -166,6 +168,7 @@ class Autopilot final : public Engine::Component {
       if (close && close->Click()) m_gameOverPressed = true;
       return;
     }
+    if (PressSlowDown(*screen)) return;
     if (screen->offerMade() && screen->offerAnswered()) return;
     Engine::Button* accept = PanelButton(screen->m_oneLastChanceUI, "OneLastChanceButton");
     Engine::Button* decline = PanelButton(screen->m_oneLastChanceUI, "NoThanksButton");
@@ -180,6 +183,18 @@ class Autopilot final : public Engine::Component {
       return;  // an automatic exit or the slow-down offer is under way
     }
     if (decline && decline->Click()) m_gameOverPressed = true;
+  }
+  // The slow-down offer's video, once; when its result leaves the offer up, no thanks.
+  bool PressSlowDown(const GameOverUI& screen) {
+    SlowDownPowerUp* offer = screen.m_slowDownPowerUp.Get();
+    if (!offer || !offer->gameObject()->activeInHierarchy()) return false;
+    if (offer->videoPending()) return true;
+    Engine::Button* button = PanelButton(offer->gameObject(), m_slowDownTried ? "NoThanksButton" : "VideoButton");
+    if (button && button->Click()) {
+      if (m_slowDownTried) m_gameOverPressed = true;
+      m_slowDownTried = true;
+    }
+    return true;
   }
   void PressButtons() {
     // Play waits while the settings visit runs and its popup is still there.
@@ -272,6 +287,7 @@ class Autopilot final : public Engine::Component {
   double m_gameOverSeenAt = 0;
   bool m_gameOverPressed = false;
   bool m_videoTried = false;
+  bool m_slowDownTried = false;
   int m_fellAtLevel = -1;
   bool m_fallOver = true;  // the let-go of m_fellAtLevel ended with its game-over screen
   SettingsStep m_settingsStep = SettingsStep::Waiting;
