@@ -162,6 +162,8 @@ class Autopilot final : public Engine::Component {
     auto* screen = dynamic_cast<GameOverUI*>(Top());
     if (!screen || screen->instanceId() != m_gameOver || m_gameOverPressed) return;
     if (Engine::Time::realtimeSinceStartupAsDouble() - m_gameOverSeenAt < GAME_OVER_PRESS_DELAY) return;
+    // The reward blocker is up while the slow-down video is obtained: it is left alone.
+    if (SlowDownVideoPending(*screen)) return;
     if (CloseOpenPopup()) return;
     if (screen->m_gameWon) {
       Engine::Button* close = PanelButton(screen->m_gameOverUI, "CloseButton");
@@ -184,11 +186,14 @@ class Autopilot final : public Engine::Component {
     }
     if (decline && decline->Click()) m_gameOverPressed = true;
   }
+  static bool SlowDownVideoPending(const GameOverUI& screen) {
+    const SlowDownPowerUp* offer = screen.m_slowDownPowerUp.Get();
+    return offer && offer->videoPending();
+  }
   // The slow-down offer's video, once; when its result leaves the offer up, no thanks.
   bool PressSlowDown(const GameOverUI& screen) {
     SlowDownPowerUp* offer = screen.m_slowDownPowerUp.Get();
     if (!offer || !offer->gameObject()->activeInHierarchy()) return false;
-    if (offer->videoPending()) return true;
     Engine::Button* button = PanelButton(offer->gameObject(), m_slowDownTried ? "NoThanksButton" : "VideoButton");
     if (button && button->Click()) {
       if (m_slowDownTried) m_gameOverPressed = true;
@@ -209,7 +214,8 @@ class Autopilot final : public Engine::Component {
     const Car* car = game ? game->GetCar() : nullptr;
     const TrackController* track = TrackController::m_instance.Get();
     const bool driving = car && track && car->GetCarState() == Car::CarState::DRIVING;
-    const bool hold = driving && !LettingGo() && ShouldHeadAlongX(*car, *track);
+    // Letting go turns the car off the side of its section, so it falls where it is.
+    const bool hold = driving && LettingGo() != ShouldHeadAlongX(*car, *track);
     if (hold == m_held) return;
     if (hold) {
       Engine::Input::PressPointer(0, 0, 0);
@@ -218,7 +224,7 @@ class Autopilot final : public Engine::Component {
     }
     m_held = hold;
   }
-  // With --fall-at: past that share of the track the car goes straight on, once per level.
+  // With --fall-at: past that share of the track the car is steered off it, once per level.
   bool LettingGo() {
     if (g_config.fallAt < 0) return false;
     const LevelManager* levels = LevelManager::Exist() ? LevelManager::Instance() : nullptr;

@@ -50,8 +50,10 @@ TEST_F(SlowDownRunTest, TheFallBringsTheOfferItsVideoSlowsTheNextRaceAndTheWinEn
     const auto it = std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end(), line);
     return static_cast<size_t>(it - lines.begin());
   };
-  const size_t lost = at("game over: lost at 10 %");
+  size_t lost = 0;
+  while (lost < lines.size() && lines[lost].rfind("game over: lost at ", 0) != 0) ++lost;
   ASSERT_LT(lost + 4, lines.size()) << shown;
+  EXPECT_LT(std::stoi(lines[lost].substr(19)), 25) << "before the share a last chance needs:\n" << shown;
   EXPECT_EQ(lines[lost + 1], "no last chance") << shown;
   EXPECT_EQ(lines[lost + 2], "slow-down active") << shown;
   EXPECT_EQ(lines[lost + 3], "level 1: car on the start line") << "the same level again:\n" << shown;
