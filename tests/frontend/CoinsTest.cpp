@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ads/VideoResult.h"
-#include "common/HeldRewardVideos.h"
+#include "core/UmbrellaFakes.h"
 #include "core/localisation/TextManager.h"
 #include "core/services/IBaseBank.h"
 #include "core/ui/CoreUI.h"
@@ -219,7 +219,8 @@ class CoinVideoTest : public CoinsTest {
     CoinsTest::SetUp();
     text.Initialise("en");
     ZQCore::Umbrella::InitialiseLocalisationUmbrella(&text);
-    ads = Engine::GameObject::Create("Ads")->AddComponent<CommonTest::HeldRewardVideos>();
+    ads = Engine::GameObject::Create("Ads")->AddComponent<CoreTest::VideoAds>();
+    ads->hold = true;
     ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
     bank.emplace(*market);
     ZQCore::Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &*bank);
@@ -243,7 +244,7 @@ class CoinVideoTest : public CoinsTest {
   }
 
   ZQLocalisation::Localisation::TextManager text;
-  CommonTest::HeldRewardVideos* ads = nullptr;
+  CoreTest::VideoAds* ads = nullptr;
   std::optional<PayingBank> bank;
   Engine::Ref<PopUpNeedMoreCoins> popup;
 };
@@ -253,12 +254,12 @@ TEST_F(CoinVideoTest, AFinishedVideoPaysTheShownCoinsOnceAndThePopupClosesOnlyWh
     SCOPED_TRACE(shortBy);
     const int before = Balance();
     bank->added.clear();
-    ads->videos.clear();
+    ads->locations.clear();
     WatchVideoForCoinsWidget& widget = Open(before + shortBy);
     EXPECT_EQ(widget.m_coinAmountText->text(), "You need 100 more coins");
     Press(widget);
     Press(widget);  // while the first is pending
-    EXPECT_EQ(ads->videos, std::vector<std::string>{"CUSTOMISE_REWARD_FOR_COIN"});
+    EXPECT_EQ(ads->locations, std::vector<std::string>{"CUSTOMISE_REWARD_FOR_COIN"});
     ads->Answer(ZQAds::Ads::VideoResult::Finished);
     EXPECT_EQ(bank->added, std::vector<std::string>{"100 VIDEO_REWARD_COIN collect coin"}) << "not doubled twice";
     EXPECT_EQ(Balance(), before + 100);
@@ -284,7 +285,7 @@ TEST_F(CoinVideoTest, OtherResultsPayNothingSayWhatTheyShouldAndLetTheNextPressA
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.result));
     Press(widget);
-    ASSERT_EQ(ads->videos.size(), ++asked) << "the earlier request is over";
+    ASSERT_EQ(ads->locations.size(), ++asked) << "the earlier request is over";
     ads->Answer(c.result);
     EXPECT_TRUE(bank->added.empty());
     EXPECT_EQ(Balance(), 60);
@@ -299,7 +300,7 @@ TEST_F(CoinVideoTest, OfflineAPressAsksForNoVideoAndSaysSo) {
   Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
   WatchVideoForCoinsWidget& widget = Open(500);
   Press(widget);
-  EXPECT_TRUE(ads->videos.empty());
+  EXPECT_TRUE(ads->locations.empty());
   EXPECT_EQ(InfoTexts(), std::vector<std::string>{"Something went wrong. Please try again later."});
   EXPECT_TRUE(popup.Get());
 }

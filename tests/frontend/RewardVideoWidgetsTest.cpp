@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ads/VideoResult.h"
-#include "common/HeldRewardVideos.h"
 #include "core/events/AdEvents.h"
 #include "core/interface/CoreUIInterface.h"
 #include "core/ui/DefaultTemplates.h"
@@ -32,6 +31,7 @@
 #include "gameplay/GameFixture.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameOverUI.h"
+#include "gameplay/GameScreen.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/TrackController.h"
 #include "settings/GameSettings.h"
@@ -50,7 +50,8 @@ class RewardVideoWidgetsTest : public GameTest::GameFixture {
     GameFixture::SetUp();
     settings.document = std::make_shared<ZQGameSettings::GameSettings::GameSettings>();
     Umbrella::InitialiseGameSettingsUmbrella(&settings);
-    ads = Engine::GameObject::Create("Ads")->AddComponent<CommonTest::HeldRewardVideos>();
+    ads = Engine::GameObject::Create("Ads")->AddComponent<CoreTest::VideoAds>();
+    ads->hold = true;
     Umbrella::InitialiseAdsUmbrella(ads);
     auto* canvas = Engine::GameObject::Create("Canvas");
     canvas->AddComponent<Engine::Canvas>();
@@ -80,7 +81,8 @@ class RewardVideoWidgetsTest : public GameTest::GameFixture {
     EXPECT_NE(start, nullptr);
     if (!start) return nullptr;
     start->OnPlayPressed();
-    world().Step(STEP);
+    world().RunUntil([] { return dynamic_cast<GameScreen*>(Top()) != nullptr; }, 600, STEP);
+    EXPECT_NE(dynamic_cast<GameScreen*>(Top()), nullptr);
     LevelManager::Instance()->SetFellOffPercent(10);
     screen = dynamic_cast<GameOverUI*>(SwervixScreenManager::PushScreen(SwervixScreenManager::Screen::GAME_OVER_UI, false));
     EXPECT_NE(screen.Get(), nullptr);
@@ -114,7 +116,7 @@ class RewardVideoWidgetsTest : public GameTest::GameFixture {
   }
 
   CoreTest::FakeGameSettings settings;
-  CommonTest::HeldRewardVideos* ads = nullptr;
+  CoreTest::VideoAds* ads = nullptr;
   Engine::Ref<GameOverUI> screen;
   int slowDownEvents = 0;
 };
@@ -125,7 +127,7 @@ TEST_F(RewardVideoWidgetsTest, AFinishedSlowDownVideoSavesTheFlagOnceAndTheScree
   EXPECT_FALSE(screen->m_slowDownPowerUp->m_percentComplete->text().empty());
   Press(*offer, "VideoButton");
   Press(*offer, "VideoButton");  // while the first is pending
-  EXPECT_EQ(ads->videos, std::vector<std::string>{"reward_for_slow_down"});
+  EXPECT_EQ(ads->locations, std::vector<std::string>{"reward_for_slow_down"});
   EXPECT_EQ(OneShots("ButtonPositive"), 2);
   ads->Answer(VideoResult::Finished);
   EXPECT_TRUE(Flag());
@@ -159,7 +161,7 @@ TEST_F(RewardVideoWidgetsTest, OtherSlowDownResultsLeaveTheOfferUpSayWhatTheySho
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.result));
     Press(*offer, "VideoButton");
-    ASSERT_EQ(ads->videos.size(), ++asked) << "the earlier request is over";
+    ASSERT_EQ(ads->locations.size(), ++asked) << "the earlier request is over";
     ads->Answer(c.result);
     EXPECT_EQ(InfoTexts(), c.told);
     CloseInfoPopups();
@@ -175,7 +177,7 @@ TEST_F(RewardVideoWidgetsTest, OfflineTheSlowDownVideoIsNotAskedForAndTheOfferSt
   ASSERT_NE(offer, nullptr);
   Online(false);
   Press(*offer, "VideoButton");
-  EXPECT_TRUE(ads->videos.empty());
+  EXPECT_TRUE(ads->locations.empty());
   EXPECT_EQ(InfoTexts(), std::vector<std::string>{DEFAULT_INFO});
   EXPECT_TRUE(offer->gameObject()->activeSelf());
   EXPECT_FALSE(Flag());
@@ -190,7 +192,7 @@ TEST_F(RewardVideoWidgetsTest, NoThanksPlaysItsSoundHidesTheOfferAndCallsBack) {
   EXPECT_EQ(OneShots("AUDIO_SFX_NOT_NOW"), 1);
   EXPECT_FALSE(offer->gameObject()->activeSelf());
   EXPECT_EQ(closed, 1);
-  EXPECT_TRUE(ads->videos.empty());
+  EXPECT_TRUE(ads->locations.empty());
   EXPECT_FALSE(Flag());
 }
 
@@ -242,7 +244,7 @@ TEST_F(CountDownButtonTest, WithoutAVideoRequiredThePressRewardsAtOnce) {
   WatchVideoTimeSensitive& timer = Build();
   timer.OnAddRewardPressed();
   EXPECT_EQ(rewards, 1);
-  EXPECT_TRUE(ads->videos.empty());
+  EXPECT_TRUE(ads->locations.empty());
   EXPECT_EQ(OneShots("BUTTON_POSITIVE"), 1);
 }
 
@@ -254,8 +256,8 @@ TEST_F(CountDownButtonTest, WithAVideoRequiredOnlyAFinishedVideoRewardsAndEachRe
     RequireVideo(timer);
     timer.OnAddRewardPressed();
     timer.OnAddRewardPressed();  // while the first is pending
-    ASSERT_EQ(ads->videos.size(), ++asked);
-    EXPECT_EQ(ads->videos.back(), "timer_reward");
+    ASSERT_EQ(ads->locations.size(), ++asked);
+    EXPECT_EQ(ads->locations.back(), "timer_reward");
     EXPECT_FALSE(Controller(timer)->enabled()) << "stopped while the video plays";
     ads->Answer(result);
     EXPECT_TRUE(Controller(timer)->enabled());
@@ -270,7 +272,7 @@ TEST_F(CountDownButtonTest, OfflineTheVideoIsNotAskedForTheButtonStaysPressableA
   RequireVideo(timer);
   timer.m_button->SetInteractable(false);
   timer.OnAddRewardPressed();
-  EXPECT_TRUE(ads->videos.empty());
+  EXPECT_TRUE(ads->locations.empty());
   EXPECT_EQ(rewards, 0);
   EXPECT_TRUE(timer.m_button->IsInteractable());
   EXPECT_NE(Engine::Object::FindObjectOfType<PopUpNoConnection>(), nullptr);
