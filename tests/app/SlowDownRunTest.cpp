@@ -65,4 +65,30 @@ TEST_F(SlowDownRunTest, TheFallBringsTheOfferItsVideoSlowsTheNextRaceAndTheWinEn
   EXPECT_EQ(at("slow-down active", lost + 3), lines.size()) << "one offer taken:\n" << shown;
 }
 
+TEST_F(SlowDownRunTest, ASlowDownBoughtBeforeAQuitHoldsInTheNextRun) {
+  SkipTheTutorial();
+  options.online = true;
+  options.fallAt = 10;
+  options.levels = 1;  // the fall ends the run
+  options.frames = 30000;
+  std::ostringstream out, err;
+  Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
+  ASSERT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
+  const std::vector<std::string> first = Lines(out.str());
+  ASSERT_NE(std::find(first.begin(), first.end(), "slow-down active"), first.end()) << out.str();
+
+  PrepareRun();
+  options.fallAt.reset();
+  std::ostringstream again, againErr;
+  Swervix::App::RunContext next{"Boot", nullptr, &again, &againErr};
+  ASSERT_EQ(Swervix::App::RunGame(options, next), 0) << again.str() << againErr.str();
+  const std::vector<std::string> lines = Lines(again.str());
+  std::string shown;
+  for (const std::string& line : lines) shown += line + "\n";
+  ASSERT_GE(lines.size(), 3u) << shown;
+  EXPECT_EQ(lines[0], "level 1: car on the start line") << shown;
+  EXPECT_EQ(lines[1], "slowed down: top speed 80 %") << shown;
+  EXPECT_EQ(lines[2], "game over: won") << shown;
+}
+
 }  // namespace
