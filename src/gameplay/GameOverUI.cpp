@@ -81,12 +81,6 @@ void PlayOnce(ZQAudio::AudioManager::ClipRef ZQAudio::AudioSoundList::*clip, flo
   }
 }
 
-void RestoreTime() {
-  const GameController* game = GameController::m_instance.Get();
-  if (game) Engine::Time::SetFixedDeltaTime(game->DefaultFixedDeltaTime());
-  Engine::Time::SetTimeScale(1);
-}
-
 std::string Localised(const char* key) { return Umbrella::Localisation().GetLocalisedString(key); }
 
 }  // namespace
@@ -253,7 +247,7 @@ void GameOverUI::OfferExpired() {
   const bool playing = countdown && countdown->PlayAnimation(ANIM_LAST_CHANCE_NO_OUT, Bound(&GameOverUI::OfferExpiredOut));
   Umbrella::Audio().Stop(AudioChannels::CHANNEL_TICKING);
   PlayOnce(&ZQAudio::AudioSoundList::TICKING_FINISHED, 1.0f);
-  RestoreTime();
+  GameController::RestoreDefaultTime();
   if (!playing) OfferExpiredOut();
 }
 
@@ -444,7 +438,7 @@ void GameOverUI::AutoHomeScreen() {
 }
 
 void GameOverUI::GoHome() {
-  RestoreTime();
+  GameController::RestoreDefaultTime();
   Umbrella::Audio().Stop(AudioChannels::CHANNEL_TICKING);
   GameOverStatsOutroFinished();
 }
@@ -486,7 +480,7 @@ void GameOverUI::GameOverStatsOutroFinished() {
   if (m_autoScrollStartMenuProduct) {
     if (auto* startScreen = dynamic_cast<StartScreen*>(start)) startScreen->AutoScrollToProduct(m_autoScrollStartMenuProduct);
   }
-  RestoreTime();
+  GameController::RestoreDefaultTime();
   if (Arena* arena = Arena::Instance()) arena->SetUpForMenu();
   if (m_gameWon) {
     if (SwervixThemeUtils* themes = SwervixThemeUtils::Instance()) {
