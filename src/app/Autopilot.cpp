@@ -21,6 +21,7 @@
 #include "frontend/PopUpNewThemeUnlocked.h"
 #include "frontend/PopUpSettings.h"
 #include "frontend/ScreenManager.h"
+#include "frontend/SlowDownPowerUp.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixCustomiseScreen.h"
 #include "frontend/WatchVideoForCoinsWidget.h"
@@ -229,6 +230,7 @@ class Autopilot final : public Engine::Component {
     m_gameOverSeenAt = Engine::Time::realtimeSinceStartupAsDouble();
     m_gameOverPressed = false;
     m_videoTried = false;
+    m_slowDownTried = false;
     if (screen) m_fallOver = true;
   }
   // A popup over the game-over screen (an offer, a failed video's notice) is closed first.
@@ -243,12 +245,15 @@ class Autopilot final : public Engine::Component {
     auto* screen = dynamic_cast<GameOverUI*>(Top());
     if (!screen || screen->instanceId() != m_gameOver || m_gameOverPressed) return;
     if (Engine::Time::realtimeSinceStartupAsDouble() - m_gameOverSeenAt < GAME_OVER_PRESS_DELAY) return;
+    // The reward blocker is up while the slow-down video is obtained: it is left alone.
+    if (SlowDownVideoPending(*screen)) return;
     if (CloseOpenPopup()) return;
     if (screen->m_gameWon) {
       Engine::Button* close = PanelButton(screen->m_gameOverUI, "CloseButton");
       if (close && close->Click()) m_gameOverPressed = true;
       return;
     }
+    if (PressSlowDown(*screen)) return;
     if (screen->offerMade() && screen->offerAnswered()) return;
     Engine::Button* accept = PanelButton(screen->m_oneLastChanceUI, "OneLastChanceButton");
     Engine::Button* decline = PanelButton(screen->m_oneLastChanceUI, "NoThanksButton");
@@ -263,6 +268,21 @@ class Autopilot final : public Engine::Component {
       return;  // an automatic exit or the slow-down offer is under way
     }
     if (decline && decline->Click()) m_gameOverPressed = true;
+  }
+  static bool SlowDownVideoPending(const GameOverUI& screen) {
+    const SlowDownPowerUp* offer = screen.m_slowDownPowerUp.Get();
+    return offer && offer->videoPending();
+  }
+  // The slow-down offer's video, once; when its result leaves the offer up, no thanks.
+  bool PressSlowDown(const GameOverUI& screen) {
+    SlowDownPowerUp* offer = screen.m_slowDownPowerUp.Get();
+    if (!offer || !offer->gameObject()->activeInHierarchy()) return false;
+    Engine::Button* button = PanelButton(offer->gameObject(), m_slowDownTried ? "NoThanksButton" : "VideoButton");
+    if (button && button->Click()) {
+      if (m_slowDownTried) m_gameOverPressed = true;
+      m_slowDownTried = true;
+    }
+    return true;
   }
   void PressButtons() {
     // Play waits while the settings visit runs and its popup is still there.
@@ -283,7 +303,8 @@ class Autopilot final : public Engine::Component {
     const Car* car = game ? game->GetCar() : nullptr;
     const TrackController* track = TrackController::m_instance.Get();
     const bool driving = car && track && car->GetCarState() == Car::CarState::DRIVING;
-    const bool hold = driving && !LettingGo() && ShouldHeadAlongX(*car, *track);
+    // Letting go turns the car off the side of its section, so it falls where it is.
+    const bool hold = driving && LettingGo() != ShouldHeadAlongX(*car, *track);
     if (hold == m_held) return;
     if (hold) {
       Engine::Input::PressPointer(0, 0, 0);
@@ -292,7 +313,7 @@ class Autopilot final : public Engine::Component {
     }
     m_held = hold;
   }
-  // With --fall-at: past that share of the track the car goes straight on, once per level.
+  // With --fall-at: past that share of the track the car is steered off it, once per level.
   bool LettingGo() {
     if (g_config.fallAt < 0) return false;
     const LevelManager* levels = LevelManager::Exist() ? LevelManager::Instance() : nullptr;
@@ -369,6 +390,7 @@ class Autopilot final : public Engine::Component {
   double m_gameOverSeenAt = 0;
   bool m_gameOverPressed = false;
   bool m_videoTried = false;
+  bool m_slowDownTried = false;
   int m_fellAtLevel = -1;
   bool m_fallOver = true;  // the let-go of m_fellAtLevel ended with its game-over screen
   SettingsStep m_settingsStep = SettingsStep::Waiting;

@@ -81,12 +81,6 @@ void PlayOnce(ZQAudio::AudioManager::ClipRef ZQAudio::AudioSoundList::*clip, flo
   }
 }
 
-void RestoreTime() {
-  const GameController* game = GameController::m_instance.Get();
-  if (game) Engine::Time::SetFixedDeltaTime(game->DefaultFixedDeltaTime());
-  Engine::Time::SetTimeScale(1);
-}
-
 std::string Localised(const char* key) { return Umbrella::Localisation().GetLocalisedString(key); }
 
 }  // namespace
@@ -176,7 +170,8 @@ void GameOverUI::ShowResult() {
   SetActive(m_gameOverUI, true);
   Umbrella::Market().TryToShowSpecialOfferAtLocation(SPECIAL_OFFER_LOCATION, false);
   if (Engine::GameObject* container = m_crossPromoAmbientContainer.Get(); container && !m_crossPromoAmbientModel.empty()) {
-    if (Engine::GameObject* ambient = Engine::Templates::Instantiate(m_crossPromoAmbientModel, container->transform())) {
+    Engine::GameObject* ambient = Engine::Templates::Instantiate(m_crossPromoAmbientModel, container->transform());
+    if (ambient && Umbrella::IsRegistered(Umbrella::Entry::CrossPromotion)) {
       Umbrella::CrossPromotion().TryShowCrossPromotionAmbient(ambient->transform());
     }
   }
@@ -252,7 +247,7 @@ void GameOverUI::OfferExpired() {
   const bool playing = countdown && countdown->PlayAnimation(ANIM_LAST_CHANCE_NO_OUT, Bound(&GameOverUI::OfferExpiredOut));
   Umbrella::Audio().Stop(AudioChannels::CHANNEL_TICKING);
   PlayOnce(&ZQAudio::AudioSoundList::TICKING_FINISHED, 1.0f);
-  RestoreTime();
+  GameController::RestoreDefaultTime();
   if (!playing) OfferExpiredOut();
 }
 
@@ -443,7 +438,7 @@ void GameOverUI::AutoHomeScreen() {
 }
 
 void GameOverUI::GoHome() {
-  RestoreTime();
+  GameController::RestoreDefaultTime();
   Umbrella::Audio().Stop(AudioChannels::CHANNEL_TICKING);
   GameOverStatsOutroFinished();
 }
@@ -485,7 +480,7 @@ void GameOverUI::GameOverStatsOutroFinished() {
   if (m_autoScrollStartMenuProduct) {
     if (auto* startScreen = dynamic_cast<StartScreen*>(start)) startScreen->AutoScrollToProduct(m_autoScrollStartMenuProduct);
   }
-  RestoreTime();
+  GameController::RestoreDefaultTime();
   if (Arena* arena = Arena::Instance()) arena->SetUpForMenu();
   if (m_gameWon) {
     if (SwervixThemeUtils* themes = SwervixThemeUtils::Instance()) {
