@@ -11,21 +11,8 @@
 #include "app/Game.h"
 #include "app/GameRunTest.h"
 #include "app/Options.h"
-#include "core/utils/JSON.h"
-#include "engine/Files.h"
 
 namespace {
-
-// A flag of the shipped settings' customise record; false when it is not written there.
-bool ShippedCustomiseFlag(const std::string& key) {
-  const auto text = Engine::Files::ReadAll(std::string(SWERVIX_ASSETS_DIR) + "/Configs/GameSettings.json");
-  const ZQCore::Json::Value document = text ? JSON::JsonDecode(*text) : ZQCore::Json::Value();
-  const ZQCore::Json::Table* settings = document.AsTable();
-  const ZQCore::Json::Value* customise = settings ? settings->Find("customiseScreenGameSettings") : nullptr;
-  const ZQCore::Json::Table* record = customise ? customise->AsTable() : nullptr;
-  const ZQCore::Json::Value* flag = record ? record->Find(key) : nullptr;
-  return flag && flag->AsBool().value_or(false);
-}
 
 class CustomiseRunTest : public SwervixTest::GameRunTest {
  protected:
@@ -77,7 +64,6 @@ TEST_F(CustomiseRunTest, TheReadyPrizeIsCollectedOnceFromTheStartScreen) {
 }
 
 TEST_F(CustomiseRunTest, TheNewThemesPopupLeadsToTheCustomiseScreenWhichEquipsItAndGoesBack) {
-  if (!ShippedCustomiseFlag("showNewThemePopUp")) GTEST_SKIP() << "the shipped settings do not show the new-theme popup";
   const std::vector<std::string> lines = Lines();
   const size_t popup = Find(lines, "new theme: Theme_Sunset_Orange");
   ASSERT_LT(popup, lines.size()) << shown;
@@ -90,7 +76,6 @@ TEST_F(CustomiseRunTest, TheNewThemesPopupLeadsToTheCustomiseScreenWhichEquipsIt
 }
 
 TEST_F(CustomiseRunTest, OnlineTheCustomiseScreenGivesOneCoinVideo) {
-  if (!ShippedCustomiseFlag("showNewThemePopUp")) GTEST_SKIP() << "the shipped settings do not show the new-theme popup";
   options.online = true;
   const std::vector<std::string> lines = Lines();
   const size_t customise = Find(lines, "screen: customise");

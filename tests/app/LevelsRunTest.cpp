@@ -59,8 +59,10 @@ TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoe
   const Lines lines = GameLines(out);
   EXPECT_EQ(Only(lines, "banner: "), (Lines{"banner: Level 1", "banner: Level 2"}));
   EXPECT_EQ(Only(lines, "game over: "), (Lines{"game over: won", "game over: won"}));
-  EXPECT_EQ(Only(lines, "screen: "), (Lines{"screen: start", "screen: race", "screen: game over", "screen: start",
-                                            "screen: race", "screen: game over", "screen: start"}));
+  // After the first level its theme's popup leads to the customise screen and back.
+  EXPECT_EQ(Only(lines, "screen: "),
+            (Lines{"screen: start", "screen: race", "screen: game over", "screen: start", "screen: customise",
+                   "screen: start", "screen: race", "screen: game over", "screen: start"}));
   // Each level: its banner and the countdown, the car landing on the line during it, then the car drives.
   const auto banner = std::find(lines.begin(), lines.end(), "banner: Level 2");
   ASSERT_GE(std::distance(banner, lines.end()), 7);
@@ -75,7 +77,8 @@ TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoe
       "cars: 09_Muscle_Red (equipped) [selected] 03_Compact_Yellow (locked) 05_Pickup_Green (locked) "
       "next-car (locked)";
   // The run ends before the third start screen has shown its level; each win pays its bonus.
-  EXPECT_EQ(StartScreens(out), (Lines{"start screen: Level 1, coins: 0", cars, "start screen: Level 2, coins: 10", cars}));
+  EXPECT_EQ(StartScreens(out), (Lines{"start screen: Level 1, coins: 0", cars, "start screen: Level 2, coins: 10", cars,
+                                      "start screen: Level 2, coins: 10", cars}));
 
   options.levels = 1;
   const std::string again = Run();
