@@ -205,7 +205,7 @@ TEST_F(CustomiseTest, EachFinishedVideoCountsAndTheLastOneGrantsTheThemeWithTheT
   for (const char* after : {"locked 1/3", "locked 2/3", "owned"}) {
     const Engine::Ref<CustomiseCell> pressed = Cell(screen, FOREST);
     Press(pressed.Get());
-    ads->Finish(VideoResult::Finished);
+    ASSERT_TRUE(ads->Answer(VideoResult::Finished));
     EXPECT_EQ(Shows(Cell(screen, FOREST)), after);
     EXPECT_NE(Cell(screen, FOREST), pressed.Get()) << "rebuilt inside its own handler";
     world().Step();
@@ -221,10 +221,10 @@ TEST_F(CustomiseTest, AVideoThatDoesNotFinishCountsNothingAndOfflineNoneIsAskedF
   Catalogue();
   SwervixCustomiseScreen& screen = OpenScreen();
   Press(Cell(screen, FOREST));
-  ads->Finish(VideoResult::Skipped);
+  ASSERT_TRUE(ads->Answer(VideoResult::Skipped));
   EXPECT_EQ(InfoShown(), "");
   Press(Cell(screen, FOREST));
-  ads->Finish(VideoResult::Failed);
+  ASSERT_TRUE(ads->Answer(VideoResult::Failed));
   EXPECT_EQ(InfoShown(), "No video is available right now. Please try again later.");
   EXPECT_EQ(Shows(Cell(screen, FOREST)), "locked 0/2");
   Online(false);

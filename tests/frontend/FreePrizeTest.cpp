@@ -108,13 +108,13 @@ TEST_F(FreePrizeTest, EachFinishedVideoCutsTheWaitAndTheOneThatEndsItHandsOverTo
   ASSERT_TRUE(Click(popup->m_reduceTimeButton));
   EXPECT_EQ(ads->locations, std::vector<std::string>{"reduce_free_prize_time"});
   EXPECT_FALSE(popup->gameObject()->activeSelf()) << "hidden while the video plays";
-  ads->Finish(VideoResult::Finished);
+  ASSERT_TRUE(ads->Answer(VideoResult::Finished));
   EXPECT_TRUE(popup->gameObject()->activeSelf());
   EXPECT_EQ(FreePrizeButton::CalculateTimeRemaining(), 40000);
 
   for (const VideoResult result : {VideoResult::Skipped, VideoResult::Failed}) {
     ASSERT_TRUE(Click(popup->m_reduceTimeButton));
-    ads->Finish(result);
+    ASSERT_TRUE(ads->Answer(result));
     EXPECT_TRUE(popup->gameObject()->activeSelf()) << static_cast<int>(result);
     EXPECT_EQ(FreePrizeButton::CalculateTimeRemaining(), 40000) << "the timer stays";
   }
@@ -122,7 +122,7 @@ TEST_F(FreePrizeTest, EachFinishedVideoCutsTheWaitAndTheOneThatEndsItHandsOverTo
   EXPECT_EQ(audio->Count(sounds.AUDIO_SFX_NOT_NOW, 2.0f), 0);
 
   ASSERT_TRUE(Click(popup->m_reduceTimeButton));
-  ads->Finish(VideoResult::Finished);
+  ASSERT_TRUE(ads->Answer(VideoResult::Finished));
   EXPECT_EQ(FreePrizeButton::CalculateTimeRemaining(), 0);
   EXPECT_EQ(audio->Count(sounds.AUDIO_SFX_NOT_NOW, 2.0f), 1);
   EXPECT_TRUE(popup->closing());

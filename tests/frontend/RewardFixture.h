@@ -1,6 +1,6 @@
 #pragma once
 // The ownership fixture with what reward flows need: a bank that records credits, an ads manager
-// whose reward videos the test ends itself, the English texts, the audio service and the SDK's popups.
+// whose reward videos the test answers itself, the English texts, the audio service and the SDK's popups.
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 #include "core/audio/AudioManager.h"
 #include "core/audio/AudioSoundList.h"
 #include "core/localisation/TextManager.h"
-#include "core/services/IAdsManager.h"
+#include "core/UmbrellaFakes.h"
 #include "core/services/IBaseBank.h"
 #include "core/ui/PopUpBase.h"
 #include "core/ui/PopUpInfo.h"
@@ -39,37 +39,6 @@ class RecordingBank : public ZQCore::Services::IBaseBank {
   std::optional<std::vector<std::string>> GetGameCurrenciesNimba() const override { return std::nullopt; }
   void SetStageStartingMoney(const std::string&) override {}
   int64_t GetMoneyEarnedOnCurrentStage(const std::string&) const override { return 0; }
-};
-
-// Reward videos stay open until the test ends them with Finish.
-class PendingAds : public ZQCore::Services::IAdsManager {
- public:
-  void Initialise(ZQAds::Ads::AdSystemRewardVideos::IDelegate*, ZQAds::Ads::AdSystemInterstitials::IDelegate*,
-                  ZQAds::Ads::AdSystemBanners::IDelegate*, ZQAds::Ads::AdSystemNative::IDelegate*,
-                  ZQCore::Services::IXPromoManager*) override {}
-  void CoreInitialisationCompleted() override {}
-  void DoOnApplicationPause(bool) override {}
-  bool CanShowInterstitial(const std::string&, bool) override { return false; }
-  void TryToShowInterstitial(const std::string&, std::function<void()>, bool) override {}
-  void ShowRewardAdAd(const std::string& location, std::function<void(ZQAds::Ads::VideoResult)> onFinished) override {
-    locations.push_back(location);
-    pending = std::move(onFinished);
-  }
-  void EnableBannerAds(bool) override {}
-  void SetBannerSizeToRegular() override {}
-  void SetBannerSizeToRectangular() override {}
-  void SetBannerBackgroundColor(Engine::Color) override {}
-  void ShowNativeAd(const std::string&, Engine::Object*, std::function<void()>) override {}
-  std::vector<ZQCore::Services::IAdsProvider*> GetProvidersInProject() override { return {}; }
-
-  void Finish(ZQAds::Ads::VideoResult result) {
-    auto callback = std::exchange(pending, nullptr);
-    ASSERT_TRUE(callback) << "no video was asked for";
-    callback(result);
-  }
-
-  std::vector<std::string> locations;
-  std::function<void(ZQAds::Ads::VideoResult)> pending;
 };
 
 // Records each one-shot.
@@ -113,7 +82,8 @@ class RewardFixture : public OwnershipTest::OwnershipFixture {
   }
   void StartRewards() {
     ZQCore::Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
-    ads = Engine::GameObject::Create("Ads")->AddComponent<PendingAds>();
+    ads = Engine::GameObject::Create("Ads")->AddComponent<CoreTest::VideoAds>();
+    ads->hold = true;  // each test ends its videos itself
     ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
     text = std::make_unique<ZQLocalisation::Localisation::TextManager>();
     text->Initialise("en");
@@ -143,7 +113,7 @@ class RewardFixture : public OwnershipTest::OwnershipFixture {
   }
 
   RecordingBank bank;
-  PendingAds* ads = nullptr;
+  CoreTest::VideoAds* ads = nullptr;
   std::unique_ptr<ZQLocalisation::Localisation::TextManager> text;
   ZQAudio::AudioSoundList sounds;
   std::unique_ptr<OneShotAudio> audio;
