@@ -47,11 +47,11 @@ class DoubleCoinsMarket : public CoreTest::FakeMarket {
 
 class CoinPickupTest : public GameTest::GameFixture {
  protected:
+  ZQCore::Services::IMarketManager* MakeMarket() override { return &market; }
   void SetUp() override {
     GameFixture::SetUp();
     Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
     Umbrella::InitialiseGameSettingsUmbrella(&settings);
-    Umbrella::InitialiseMarketUmbrella(&market);
   }
   // A car without gravity, held where a test puts it.
   Car* MakeCar(Vector3 position) {
