@@ -137,11 +137,13 @@ class Autopilot final : public Engine::Component {
     auto* popup = Engine::Object::FindObjectOfType<ZQRating::RatePopUp>();
     return popup ? popup->m_closeButton.Get() : nullptr;
   }
-  // The ad break's video when it offers one (the autopilot watches it), else its collect.
+  // The ad break's video when it offers one (the autopilot watches it), else its collect, else its
+  // no-thanks.
   static Engine::Button* AdBreakButton() {
     auto* popup = Engine::Object::FindObjectOfType<ZQAds::UI::AdBreakPopup>();
     if (!popup) return nullptr;
-    for (const Engine::Ref<Engine::GameObject>& object : {popup->m_rewardButton, popup->m_collectButton}) {
+    for (const Engine::Ref<Engine::GameObject>& object :
+         {popup->m_rewardButton, popup->m_collectButton, popup->m_noThanksButton}) {
       Engine::GameObject* button = object.Get();
       if (button && button->activeInHierarchy()) return button->GetComponent<Engine::Button>();
     }
