@@ -171,8 +171,8 @@ class Autopilot final : public Engine::Component {
     if (popup && !waits) popup->Close(false);  // once: a closing popup ignores it
     return popup != nullptr;
   }
-  // After a win the result panel's close. An offer in coins is taken; a video is tried once, then
-  // declined; without an offer the panel's decline.
+  // After a win the result panel's close. An offer in coins is taken; a video is tried once and, once
+  // it has failed, declined; without an offer the panel's decline.
   void PressGameOver() {
     auto* screen = dynamic_cast<GameOverUI*>(Top());
     if (!screen || screen->instanceId() != m_gameOver || m_gameOverPressed) return;
