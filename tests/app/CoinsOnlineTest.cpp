@@ -4,6 +4,7 @@
 // the autopilot closes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
