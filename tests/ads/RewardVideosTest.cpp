@@ -294,25 +294,23 @@ class RewardSourcesTest : public AdsTest::MediationTest {
   }
   ZQGameSettings::GameSettings::XPromoSettings& XSettings() { return *settings.document->xPromoSettings; }
 
-  // A fresh manager and system: a show takes the creative's driver.
-  void Start(bool creativeReady) {
+  // A fresh manager and system (a show takes the creative's driver), the creative ready.
+  void Start() {
     system.reset();
     manager = std::make_unique<ZQXPromo::XPromoManager>(nullptr);
-    web.requests.clear();
-    web.cached.clear();
-    if (creativeReady) {
-      XSettings().enableXPromo = true;
-      manager->InitializeXPromoAds(
-          XPromoTest::Read<ZQServer::Requests::XPromoStruct>(
-              R"({"object_id": "xs", "object_type": "xpromo_struct", "current_ltv": 1, "ordered_campaigns": [)" +
-              XPromoTest::Entry({"A", "a", "testing", 1, 0.05f, 0.01f, 0}) + "]}"),
-          {XPromoTest::Creative("a", "ad-a", {"a.png"}, "png", "rv")});
-      manager->PreselectTestingAdForAllTypes();
-      web.Answer("a.png", "ad-a", true);
-      ASSERT_TRUE(manager->IsRewardAdAvailable());
-    }
     system = std::make_unique<AdSystemRewardVideos>();
     system->Initialise({provider}, manager.get(), &delegate);
+    web.requests.clear();
+    web.cached.clear();
+    XSettings().enableXPromo = true;
+    manager->InitializeXPromoAds(
+        XPromoTest::Read<ZQServer::Requests::XPromoStruct>(
+            R"({"object_id": "xs", "object_type": "xpromo_struct", "current_ltv": 1, "ordered_campaigns": [)" +
+            XPromoTest::Entry({"A", "a", "testing", 1, 0.05f, 0.01f, 0}) + "]}"),
+        {XPromoTest::Creative("a", "ad-a", {"a.png"}, "png", "rv")});
+    manager->PreselectTestingAdForAllTypes();
+    web.Answer("a.png", "ad-a", true);
+    ASSERT_TRUE(manager->IsRewardAdAvailable());
   }
   void Request() {
     system->ShowRewardAd("shop", [this](VideoResult result) {
@@ -358,7 +356,7 @@ TEST_F(RewardSourcesTest, CrossPromotionByBidThenMediationThenTheNoFillFallback)
     provider->rewardRecord->Revenue = c.bid;
     provider->rewardedReady = c.providerReady;
     provider->rewardedOutcome = FakeAdsProvider::ShowOutcome::Rewarded;
-    Start(true);
+    ASSERT_NO_FATAL_FAILURE(Start());
     Request();
     if (c.shown == "xpromo") {
       EXPECT_EQ(heard, (std::vector<std::string>{"xpromo started unit-of-record", "AdStartedShow"}))
@@ -391,7 +389,7 @@ TEST_F(RewardSourcesTest, CrossPromotionByBidThenMediationThenTheNoFillFallback)
 TEST_F(RewardSourcesTest, ASimulatedCreativeLeavesTheRequestToMediation) {
   XSettings().simulationMode = true;
   provider->rewardedReady = true;
-  Start(true);
+  ASSERT_NO_FATAL_FAILURE(Start());
   Request();
   // Its start and its reward came within the show: neither raised a start nor ended the request.
   EXPECT_EQ(heard, std::vector<std::string>{"xpromo started unit-of-record"});
