@@ -33,7 +33,6 @@
 #include "analytics/GDPRData.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/PopUpGDPR.h"
-#include "analytics/RatePopUp.h"
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
 #include "app/DeviceFacts.h"
@@ -90,6 +89,7 @@
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
 #include "frontend/GameCoreEvents.h"
+#include "frontend/SwervixRateUsPopUp.h"
 #include "gameplay/ProjectSaveDataInterface.h"
 #include "settings/GameSettingsEvents.h"
 #include "settings/GameSettingsInterface.h"
@@ -447,7 +447,7 @@ void BuildBootScene() {
   gameSettings->m_gameSettingsScriptable =
       std::make_shared<ZQGameSettings::Interface::GameSettingsScriptable>(DEFAULT_SETTINGS_ASSET);
   auto* rating = object->AddComponent<ZQRating::RatingInterface>();
-  rating->m_prefabRatingPopUp = ZQRating::RatePopUp::TEMPLATE_PATH;
+  rating->m_prefabRatingPopUp = SwervixRateUsPopUp::TEMPLATE_PATH;
   auto* market = object->AddComponent<ZQMarket::MarketInterface>();
   market->m_prefabSpecialOffer = ZQMarket::SpecialOfferPopup::TEMPLATE_PATH;
   auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();

@@ -1,9 +1,9 @@
 // Prints what a player would see happen in the race, one line each: the screen on top, the car on
 // the start line, the level banner and the countdown's numbers, the start button, the car driving
 // and steering, the finish, the fall, the result, the start screen and its cars, the remove-ads
-// button, a mission card and the settings popup's sound switch (popups themselves have their own
-// lines). Lines about states are printed at the end of the frame that changed them; the others when
-// their event happens.
+// button, a mission card, the settings popup's sound switch and the ambient cross-promotion's ad
+// (popups themselves have their own lines). Lines about states are printed at the end of the frame
+// that changed them; the others when their event happens.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -22,6 +22,7 @@
 #include "engine/Graphic.h"
 #include "engine/NamedOperations.h"
 #include "engine/Time.h"
+#include "engine/VideoPlayer.h"
 #include "frontend/CarSelectCell.h"
 #include "frontend/CarSelectWidget.h"
 #include "frontend/InventoryItemThemeManager.h"
@@ -39,6 +40,8 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/TrackController.h"
 #include "server/EconomyRecords.h"
+#include "xpromo/CrossPromotionLocation.h"
+#include "xpromo/CrossPromotionWidgets.h"
 
 namespace Swervix::App {
 namespace {
@@ -112,6 +115,7 @@ class GameReporter final : public Engine::Component {
     ReportTopScreen();
     ReportStartScreen();
     ReportRemoveAds();
+    ReportAmbient();
     ReportStartButton();
     ReportCar();
     ReportGameOver();
@@ -235,6 +239,28 @@ class GameReporter final : public Engine::Component {
     m_removeAdsShown = shown;
   }
 
+  // The ad the top screen's ambient widget shows: once per widget and ad, so an ad looping in place
+  // prints once, while the next ad of the rotation or the next visit of the screen prints again.
+  void ReportAmbient() {
+    UI::Screen* top = m_topScreen.Get();
+    if (!top) return;
+    using ZQCrossPromotion::CrossPromotion;
+    for (CrossPromotion* player : top->gameObject()->GetComponentsInChildren<CrossPromotion>()) {
+      const Engine::GameObject* visual = player->m_visualContainer.Get();
+      if (!player->location() || !visual || !visual->activeInHierarchy()) continue;
+      const Engine::VideoPlayer* video = player->videoPlayer();
+      const bool playing = video && video->isPlaying();
+      if (!playing && !player->texture()) continue;
+      const std::string shown =
+          player->location()->Name() + " " + player->GetCurrentAdAnalyticName() + (playing ? " (video)" : " (image)");
+      if (Engine::Ref<CrossPromotion>(player).id() == m_ambientPlayer.id() && shown == m_ambientShown) return;
+      m_ambientPlayer = player;
+      m_ambientShown = shown;
+      Say("cross-promotion: " + shown);
+      return;
+    }
+  }
+
   void ReportStartButton() {
     auto* race = dynamic_cast<GameScreen*>(m_topScreen.Get());
     const Engine::Button* button = race ? race->m_videoTutorialButton.Get() : nullptr;
@@ -327,6 +353,8 @@ class GameReporter final : public Engine::Component {
   bool m_startReady = false;
   bool m_startScreenPending = false;
   std::optional<bool> m_removeAdsShown;
+  Engine::Ref<ZQCrossPromotion::CrossPromotion> m_ambientPlayer;
+  std::string m_ambientShown;
   bool m_driving = false;
   Direction m_direction = Direction::LEFT;
 };

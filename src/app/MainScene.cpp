@@ -41,6 +41,7 @@
 #include "frontend/PopUpSettings.h"
 #include "frontend/StartScreen.h"
 #include "frontend/StartScreenTemplates.h"
+#include "frontend/SwervixRateUsPopUp.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/SwervixThemeUtils.h"
 #include "gameplay/AnimEvents.h"
@@ -455,7 +456,11 @@ GameObject* BuildGameOverUI() {
   screen->m_gameOverStatsParent = statsParent->transform();
   screen->m_gameOverStatsGO = GAME_OVER_STATS_TEMPLATE;
   GameObject* ambient = Child(result, "CrossPromoAmbientContainer");
+  auto* ambientRect = ambient->AddComponent<Engine::RectTransform>();
+  ambientRect->SetAnchors({0.5f, 0.4f}, {0.5f, 0.4f});
+  ambientRect->SetSizeDelta({480, 270});
   screen->m_crossPromoAmbientContainer = ambient;
+  screen->m_crossPromoAmbientModel = StartScreenTemplates::AMBIENT_HOLDER;
   GameObject* coins = CoinWidget::Build();
   coins->transform()->SetParent(result->transform(), false);
   auto* widget = coins->GetComponent<CoinWidget>();
@@ -530,6 +535,7 @@ void RegisterMainScene() {
   PopUpNeedMoreCoins::RegisterTemplates();
   // After the SDK's: the path names the game's popup.
   PopUpSettings::RegisterTemplate();
+  SwervixRateUsPopUp::RegisterTemplate();
   MissionWidget::RegisterTemplate();
   OldCore::XP::XPRewardScreen::RegisterTemplate();
   OldCore::XP::CoinRewardSequence::RegisterTemplate();

@@ -177,7 +177,8 @@ void GameOverUI::ShowResult() {
   SetActive(m_gameOverUI, true);
   Umbrella::Market().TryToShowSpecialOfferAtLocation(SPECIAL_OFFER_LOCATION, false);
   if (Engine::GameObject* container = m_crossPromoAmbientContainer.Get(); container && !m_crossPromoAmbientModel.empty()) {
-    if (Engine::GameObject* ambient = Engine::Templates::Instantiate(m_crossPromoAmbientModel, container->transform())) {
+    Engine::GameObject* ambient = Engine::Templates::Instantiate(m_crossPromoAmbientModel, container->transform());
+    if (ambient && Umbrella::IsRegistered(Umbrella::Entry::CrossPromotion)) {
       Umbrella::CrossPromotion().TryShowCrossPromotionAmbient(ambient->transform());
     }
   }
