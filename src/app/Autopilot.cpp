@@ -2,6 +2,8 @@
 #include <cmath>
 #include <utility>
 
+#include "ads/AdBreakPopup.h"
+#include "ads/RewardAdBlocker.h"
 #include "analytics/RatePopUp.h"
 #include "app/GamePlayers.h"
 #include "core/ui/PopUpBase.h"
@@ -113,6 +115,7 @@ class Autopilot final : public Engine::Component {
     m_play.Watch(PlayButton());
     m_start.Watch(StartButton());
     m_notNow.Watch(NotNowButton());
+    m_adBreak.Watch(AdBreakButton());
     WatchGameOver();
   }
 
@@ -135,6 +138,18 @@ class Autopilot final : public Engine::Component {
     auto* popup = Engine::Object::FindObjectOfType<ZQRating::RatePopUp>();
     return popup ? popup->m_closeButton.Get() : nullptr;
   }
+  // The ad break's video when it offers one (the autopilot watches it), else its collect, else its
+  // no-thanks.
+  static Engine::Button* AdBreakButton() {
+    auto* popup = Engine::Object::FindObjectOfType<ZQAds::UI::AdBreakPopup>();
+    if (!popup) return nullptr;
+    for (const Engine::Ref<Engine::GameObject>& object :
+         {popup->m_rewardButton, popup->m_collectButton, popup->m_noThanksButton}) {
+      Engine::GameObject* button = object.Get();
+      if (button && button->activeInHierarchy()) return button->GetComponent<Engine::Button>();
+    }
+    return nullptr;
+  }
   static Engine::Button* PanelButton(const Engine::Ref<Engine::GameObject>& panel, const char* name) {
     Engine::Transform* button = panel ? panel->transform()->Find(name) : nullptr;
     return button ? button->gameObject()->GetComponent<Engine::Button>() : nullptr;
@@ -150,21 +165,22 @@ class Autopilot final : public Engine::Component {
     m_slowDownTried = false;
     if (screen) m_fallOver = true;
   }
-  // A popup over the game-over screen (an offer, a failed video's notice) is closed first.
+  // A popup over the game-over screen (an offer, a failed video's notice) is closed first. The
+  // reward-ad blocker waits for its video and the ad break for its own answer.
   static bool CloseOpenPopup() {
     auto* popup = Engine::Object::FindObjectOfType<ZQCore::PopUpBase>();
-    if (popup) popup->Close(false);  // once: a closing popup ignores it
+    const bool waits = dynamic_cast<ZQAds::UI::RewardAdBlocker*>(popup) || dynamic_cast<ZQAds::UI::AdBreakPopup*>(popup);
+    if (popup && !waits) popup->Close(false);  // once: a closing popup ignores it
     return popup != nullptr;
   }
-  // After a win the result panel's close. An offer in coins is taken; a video is tried once, then
-  // declined; without an offer the panel's decline.
+  // After a win the result panel's close. An offer in coins is taken; a video is tried once and, once
+  // it has failed, declined; without an offer the panel's decline.
   void PressGameOver() {
     auto* screen = dynamic_cast<GameOverUI*>(Top());
     if (!screen || screen->instanceId() != m_gameOver || m_gameOverPressed) return;
     if (Engine::Time::realtimeSinceStartupAsDouble() - m_gameOverSeenAt < GAME_OVER_PRESS_DELAY) return;
-    // The reward blocker is up while the slow-down video is obtained: it is left alone.
-    if (SlowDownVideoPending(*screen)) return;
-    if (CloseOpenPopup()) return;
+    // The reward blocker is up while a video is obtained (the offer's or the slow-down's): it is left alone.
+    if (screen->videoPending() || SlowDownVideoPending(*screen) || CloseOpenPopup()) return;
     if (screen->m_gameWon) {
       Engine::Button* close = PanelButton(screen->m_gameOverUI, "CloseButton");
       if (close && close->Click()) m_gameOverPressed = true;
@@ -206,6 +222,7 @@ class Autopilot final : public Engine::Component {
     if (m_settingsStep == SettingsStep::Done && !m_settings.Get()) m_play.PressIfDue(PlayButton());
     m_start.PressIfDue(StartButton());
     m_notNow.PressIfDue(NotNowButton());
+    m_adBreak.PressIfDue(AdBreakButton());
     PressGameOver();
   }
   // Holds the pointer while the car should head along +x; the level loop reads it next frame.
@@ -289,6 +306,7 @@ class Autopilot final : public Engine::Component {
   PendingPress m_play;
   PendingPress m_start;
   PendingPress m_notNow;
+  PendingPress m_adBreak;
   Engine::ObjectId m_gameOver;
   double m_gameOverSeenAt = 0;
   bool m_gameOverPressed = false;
