@@ -2,6 +2,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ads/AdBreakPopup.h"
 #include "ads/RewardAdBlocker.h"
 #include "analytics/RatePopUp.h"
 #include "app/GamePlayers.h"
@@ -131,6 +132,7 @@ class Autopilot final : public Engine::Component {
     m_prize.Watch(FreePrizeButton());
     m_collect.Watch(CollectButton());
     m_continue.Watch(ContinueButton());
+    m_adBreak.Watch(AdBreakButton());
     WatchGameOver();
     WatchCustomise();
   }
@@ -218,6 +220,18 @@ class Autopilot final : public Engine::Component {
     auto* popup = Engine::Object::FindObjectOfType<ZQRating::RatePopUp>();
     return popup ? popup->m_closeButton.Get() : nullptr;
   }
+  // The ad break's video when it offers one (the autopilot watches it), else its collect, else its
+  // no-thanks.
+  static Engine::Button* AdBreakButton() {
+    auto* popup = Engine::Object::FindObjectOfType<ZQAds::UI::AdBreakPopup>();
+    if (!popup) return nullptr;
+    for (const Engine::Ref<Engine::GameObject>& object :
+         {popup->m_rewardButton, popup->m_collectButton, popup->m_noThanksButton}) {
+      Engine::GameObject* button = object.Get();
+      if (button && button->activeInHierarchy()) return button->GetComponent<Engine::Button>();
+    }
+    return nullptr;
+  }
   static Engine::Button* PanelButton(const Engine::Ref<Engine::GameObject>& panel, const char* name) {
     Engine::Transform* button = panel ? panel->transform()->Find(name) : nullptr;
     return button ? button->gameObject()->GetComponent<Engine::Button>() : nullptr;
@@ -233,21 +247,22 @@ class Autopilot final : public Engine::Component {
     m_slowDownTried = false;
     if (screen) m_fallOver = true;
   }
-  // A popup over the game-over screen (an offer, a failed video's notice) is closed first.
+  // A popup over the game-over screen (an offer, a failed video's notice) is closed first. The
+  // reward-ad blocker waits for its video and the ad break for its own answer.
   static bool CloseOpenPopup() {
     auto* popup = Engine::Object::FindObjectOfType<ZQCore::PopUpBase>();
-    if (popup) popup->Close(false);  // once: a closing popup ignores it
+    const bool waits = dynamic_cast<ZQAds::UI::RewardAdBlocker*>(popup) || dynamic_cast<ZQAds::UI::AdBreakPopup*>(popup);
+    if (popup && !waits) popup->Close(false);  // once: a closing popup ignores it
     return popup != nullptr;
   }
-  // After a win the result panel's close. An offer in coins is taken; a video is tried once, then
-  // declined; without an offer the panel's decline.
+  // After a win the result panel's close. An offer in coins is taken; a video is tried once and, once
+  // it has failed, declined; without an offer the panel's decline.
   void PressGameOver() {
     auto* screen = dynamic_cast<GameOverUI*>(Top());
     if (!screen || screen->instanceId() != m_gameOver || m_gameOverPressed) return;
     if (Engine::Time::realtimeSinceStartupAsDouble() - m_gameOverSeenAt < GAME_OVER_PRESS_DELAY) return;
-    // The reward blocker is up while the slow-down video is obtained: it is left alone.
-    if (SlowDownVideoPending(*screen)) return;
-    if (CloseOpenPopup()) return;
+    // The reward blocker is up while a video is obtained (the offer's or the slow-down's): it is left alone.
+    if (screen->videoPending() || SlowDownVideoPending(*screen) || CloseOpenPopup()) return;
     if (screen->m_gameWon) {
       Engine::Button* close = PanelButton(screen->m_gameOverUI, "CloseButton");
       if (close && close->Click()) m_gameOverPressed = true;
@@ -295,6 +310,7 @@ class Autopilot final : public Engine::Component {
     m_collect.PressIfDue(CollectButton());
     m_continue.PressIfDue(ContinueButton());
     PressCustomise();
+    m_adBreak.PressIfDue(AdBreakButton());
     PressGameOver();
   }
   // Holds the pointer while the car should head along +x; the level loop reads it next frame.
@@ -386,6 +402,7 @@ class Autopilot final : public Engine::Component {
   double m_customiseBusyAt = -1;
   bool m_customiseVideoTried = false;
   bool m_customiseLeft = false;
+  PendingPress m_adBreak;
   Engine::ObjectId m_gameOver;
   double m_gameOverSeenAt = 0;
   bool m_gameOverPressed = false;

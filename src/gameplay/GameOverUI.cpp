@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ads/VideoResultPopups.h"
 #include "core/audio/AudioSoundList.h"
 #include "core/localisation/TextFormat.h"
 #include "core/services/IUseStatsManager.h"
@@ -285,21 +286,9 @@ void GameOverUI::OnOneLastChancePressed() {
 
 void GameOverUI::OnRewardVideoFinished(ZQAds::Ads::VideoResult result) {
   m_videoPending = false;
-  if (m_offerAnswered) return;
-  switch (result) {
-    case ZQAds::Ads::VideoResult::Finished:
-      m_offerAnswered = true;
-      GrantOneLastChance();
-      break;
-    case ZQAds::Ads::VideoResult::Failed:
-      Umbrella::Core().ShowPopUpInfo(nullptr, Localised(LocalisationKeys::PopupNoConnection_NoAdToShow));
-      break;
-    case ZQAds::Ads::VideoResult::FailedNoInternet:
-      Umbrella::Core().ShowPopUpInfo(nullptr, std::nullopt);
-      break;
-    case ZQAds::Ads::VideoResult::Skipped:
-      break;
-  }
+  if (m_offerAnswered || !ZQAds::Ads::VideoResultPopups::Show(result)) return;
+  m_offerAnswered = true;
+  GrantOneLastChance();
 }
 
 void GameOverUI::GrantOneLastChance() {

@@ -47,7 +47,11 @@ class CustomiseRunTest : public SwervixTest::GameRunTest {
     const auto begin = lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size()));
     return static_cast<size_t>(std::find(begin, lines.end(), line) - lines.begin());
   }
-  static int Balance(const std::string& line) { return std::stoi(line.substr(7)); }
+  // Credits from elsewhere (an ad break's video) may land between the screens.
+  static std::vector<std::string> WithoutCoins(std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& line) { return line.rfind("coins: ", 0) == 0; });
+    return lines;
+  }
 
   std::string shown;
 };
@@ -59,14 +63,19 @@ TEST_F(CustomiseRunTest, TheReadyPrizeIsCollectedOnceFromTheStartScreen) {
   EXPECT_EQ(Find(lines, "free prize: +400", prize + 1), lines.size()) << "once:\n" << shown;
   ASSERT_GT(prize, 1u);
   EXPECT_TRUE(lines[prize - 1].ends_with("(+400)")) << "the credit comes first:\n" << shown;
-  EXPECT_EQ(lines[prize - 2], "screen: start") << shown;
-  EXPECT_EQ(lines[prize + 1], "screen: race") << shown;
+  const std::vector<std::string> screens = WithoutCoins(lines);
+  const size_t at = Find(screens, "free prize: +400");
+  ASSERT_LT(at + 1, screens.size());
+  ASSERT_GT(at, 0u);
+  EXPECT_EQ(screens[at - 1], "screen: start") << shown;
+  EXPECT_EQ(screens[at + 1], "screen: race") << shown;
 }
 
 TEST_F(CustomiseRunTest, TheNewThemesPopupLeadsToTheCustomiseScreenWhichEquipsItAndGoesBack) {
-  const std::vector<std::string> lines = Lines();
+  const std::vector<std::string> lines = WithoutCoins(Lines());
   const size_t popup = Find(lines, "new theme: Theme_Sunset_Orange");
   ASSERT_LT(popup, lines.size()) << shown;
+  ASSERT_GT(popup, 0u);
   EXPECT_EQ(lines[popup - 1], "screen: start") << "after the first level:\n" << shown;
   ASSERT_LT(popup + 3, lines.size()) << shown;
   EXPECT_EQ(lines[popup + 1], "screen: customise");
@@ -82,12 +91,9 @@ TEST_F(CustomiseRunTest, OnlineTheCustomiseScreenGivesOneCoinVideo) {
   ASSERT_LT(customise + 3, lines.size()) << shown;
   const size_t back = Find(lines, "screen: start", customise);
   ASSERT_LT(back, lines.size()) << shown;
-  std::vector<std::string> coins;
-  for (size_t i = customise; i < back; ++i) {
-    if (lines[i].rfind("coins: ", 0) == 0) coins.push_back(lines[i]);
-  }
-  ASSERT_EQ(coins.size(), 1u) << shown;
-  EXPECT_TRUE(coins[0].ends_with("(+50)")) << shown;
+  int videos = 0;
+  for (size_t i = customise; i < back; ++i) videos += lines[i].rfind("coins: ", 0) == 0 && lines[i].ends_with("(+50)");
+  EXPECT_EQ(videos, 1) << shown;
   EXPECT_LT(Find(lines, "customise: Theme_Sunset_Orange equipped", customise), back) << shown;
 }
 

@@ -476,6 +476,32 @@ TEST_F(GameOverTest, AWinCreditsTheBonusCountsTheChallengeAndItsCloseLeavesOnceT
   EXPECT_EQ(ads->interstitials.size(), 1u);
 }
 
+// Leaving for the start screen turns the automatic theme list on after a win only.
+TEST_F(GameOverTest, TheAutomaticThemeMovesOnAfterAWinOnly) {
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    if (won) Restart();
+    auto& customise = settings.document->customiseScreenGameSettings;
+    if (!customise) customise = std::make_shared<SwervixServerObject::CustomiseScreenGameSettings>();
+    customise->autoEquipThemes = true;
+    customise->autoEquipThemeList = std::vector<std::string>{"Theme_Sunset_Orange", "Theme_Neon_Purple"};
+    customise->autoThemeEveryXLevels = 1;
+    InGame().numberOfOneLastChancePerLevel = 0;
+    GameOverUI* screen = Open(won);
+    ASSERT_NE(screen, nullptr);
+    if (won) {
+      screen->OnClosePressed();
+      world().RunFor(0.6, STEP);
+    } else {
+      world().RunFor(1.1, STEP);
+      ASSERT_TRUE(screen->waitingForDecline());
+      screen->OnOneLastChanceNoThanksPressed();
+    }
+    ASSERT_TRUE(Home());
+    EXPECT_EQ(core().GetInt(BucketSwervixTheme::CURRENT_AUTO_THEME_INDEX, -1), won ? 1 : -1);
+  }
+}
+
 TEST_F(GameOverTest, TheStartScreenAndAWonLevelEachHandTheDisplayOneHolderUnderTheirContainer) {
   Umbrella::InitialiseCrossPromotionUmbrella(nullptr, &display);
   // One holder under `container`, the one the display was asked to fill last, and empty: the
