@@ -117,7 +117,7 @@ TEST_F(CoinsOnlineTest, TheCoinsReachTheStandInsBankAndTheWonScreensOfferIsClose
   Swervix::App::Options play;
   play.online = true;
   play.cdn = backend.baseUrl() + "cdn/";
-  play.levels = 3;
+  play.levels = 4;
   play.fallAt = 50;
   play.frames = 40000;
   const std::vector<std::string> played = Lines(Run("Boot", play));
@@ -158,7 +158,7 @@ TEST_F(CoinsOnlineTest, TheCoinsReachTheStandInsBankAndTheWonScreensOfferIsClose
   const auto screen = std::find_if(later.begin(), later.end(),
                                    [](const std::string& line) { return line.rfind("start screen: ", 0) == 0; });
   ASSERT_NE(screen, later.end());
-  EXPECT_EQ(*screen, "start screen: Level 4, coins: " + std::to_string(balance));
+  EXPECT_EQ(*screen, "start screen: Level 5, coins: " + std::to_string(balance));
 }
 
 }  // namespace
