@@ -182,7 +182,12 @@ class GameReporter final : public Engine::Component {
     if (auto* start = dynamic_cast<StartScreen*>(top)) {
       Say("screen: start");
       m_startScreenPending = true;
-      if (Engine::Button* play = start->m_playButton.Get()) play->onClick.AddListener({this, &GameReporter::OnPlayPressed});
+      // Back on top after a screen over it (the experience reward), it already has the listener.
+      Engine::Button* play = start->m_playButton.Get();
+      if (play && play->instanceId() != m_playListened) {
+        play->onClick.AddListener({this, &GameReporter::OnPlayPressed});
+        m_playListened = play->instanceId();
+      }
     } else if (auto* race = dynamic_cast<GameScreen*>(top)) {
       Say("screen: race");
       Engine::GameObject* countdown = race->m_321GoSequence.Get();
@@ -355,6 +360,7 @@ class GameReporter final : public Engine::Component {
   bool m_startReady = false;
   bool m_startScreenPending = false;
   std::string m_carsLine;  // as last printed for the start screen on top
+  Engine::ObjectId m_playListened;  // the play button heard
   std::optional<bool> m_removeAdsShown;
   bool m_driving = false;
   Direction m_direction = Direction::LEFT;
