@@ -13,7 +13,6 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/RectTransform.h"
 #include "engine/Rigidbody.h"
 #include "engine/ScrollRect.h"
 #include "engine/Statics.h"
