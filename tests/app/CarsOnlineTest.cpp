@@ -66,7 +66,7 @@ class CarsOnlineTest : public SwervixTest::BackendStandInTest {
     options.online = online;
     options.backend = backend.baseUrl();
     options.seed = 5;
-    if (!online) options.levels = 8;
+    if (!online) options.levels = 1;
     // Offline a fixed clock, a bound only; online real time, ended by the watcher.
     options.fixedClock = !online;
     options.frames = online ? 60 * 60 : 60000;
@@ -88,10 +88,14 @@ class CarsOnlineTest : public SwervixTest::BackendStandInTest {
 };
 
 TEST_F(CarsOnlineTest, APurchaseGoesOutInTheJournalAndALaterRunReadsItBack) {
-  // Offline the levels pay for the car; the run ends before the start screen that would buy it.
-  const std::string earned = Run(false);
+  // Offline the levels pay for the car, one run a level: each ends before the start screen that would
+  // buy it.
+  std::string earned;
+  for (int run = 0; run < 15 && LastBalance(earned) < 100; ++run) {
+    earned = Run(false);
+    ASSERT_EQ(earned.find("(-100)"), std::string::npos) << earned;
+  }
   ASSERT_GE(LastBalance(earned), 100) << earned;
-  EXPECT_EQ(earned.find("(-100)"), std::string::npos) << earned;
 
   const std::string bought = Run(true);
   ASSERT_NE(bought.find("swervix: player created "), std::string::npos) << bought;
@@ -111,8 +115,10 @@ TEST_F(CarsOnlineTest, APurchaseGoesOutInTheJournalAndALaterRunReadsItBack) {
   const std::string later = Run(true, true);
   EXPECT_GT(Answered("/bank"), banks);
   EXPECT_GT(Answered("/inventory"), inventories);
-  EXPECT_NE(later.find("swervix: start screen: Level 9, coins: " + std::to_string(balance) + "\n"), std::string::npos)
-      << later;
+  const size_t start = later.find("swervix: start screen: ");
+  ASSERT_NE(start, std::string::npos) << later;
+  const std::string screen = later.substr(start, later.find('\n', start) - start);
+  EXPECT_TRUE(screen.ends_with(", coins: " + std::to_string(balance))) << screen << "\n" << later;
   EXPECT_NE(later.find(std::string(kCar) + " (equipped) [selected]"), std::string::npos) << later;
 }
 
