@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -9,19 +10,26 @@
 #include "core/ui/PopUpBase.h"
 #include "core/umbrella/AdsAccess.h"
 #include "core/umbrella/CoreAccess.h"
+#include "core/umbrella/MarketAccess.h"
 #include "core/umbrella/Umbrella.h"
+#include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Rigidbody.h"
+#include "engine/ScrollRect.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
-#include "engine/Application.h"
+#include "frontend/CTAButtons.h"
+#include "frontend/CarSelectCell.h"
+#include "frontend/CarSelectWidget.h"
 #include "frontend/FreePrize.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
 #include "frontend/PopUpSettings.h"
 #include "frontend/ScreenManager.h"
+#include "frontend/ScrollViewHelpers.h"
 #include "frontend/SlowDownPowerUp.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixCustomiseScreen.h"
@@ -34,6 +42,7 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/TrackController.h"
 #include "gameplay/TrackSection.h"
+#include "server/EconomyRecords.h"
 
 namespace Swervix::App {
 namespace {
@@ -53,6 +62,17 @@ constexpr double VIDEO_RESULT_DELAY = 0.5;
 // How long before a corner's centre line the turn starts, in seconds at the car's speed: the turn
 // itself and the slide until the grip holds again.
 constexpr float CORNER_LEAD_SECONDS = 0.2f;
+
+// How fast the finger drags the carousel, content units per second: below the speed at which the
+// carousel stops snapping, so the released carousel settles on the car the finger brought in.
+constexpr float CAROUSEL_DRAG_SPEED = 360.0f;
+
+// After the new-car popup closes, how long the autopilot waits for the carousel to start turning to
+// the car (it waits half a second first), seconds of real time.
+constexpr double NEW_CAR_SCROLL_WAIT = 1.0;
+
+// How long a purchase may take to come back before the autopilot plays anyway, seconds of real time.
+constexpr double PURCHASE_WAIT = 2.0;
 
 bool ParseSeconds(std::string_view text, double& out) {
   if (text.empty()) return false;
@@ -132,6 +152,8 @@ class Autopilot final : public Engine::Component {
     m_prize.Watch(FreePrizeButton());
     m_collect.Watch(CollectButton());
     m_continue.Watch(ContinueButton());
+    m_newCarContinue.Watch(NewCarContinueButton());
+    m_buy.Watch(CoinsButton());
     m_adBreak.Watch(AdBreakButton());
     WatchGameOver();
     WatchCustomise();
@@ -220,6 +242,177 @@ class Autopilot final : public Engine::Component {
     auto* popup = Engine::Object::FindObjectOfType<ZQRating::RatePopUp>();
     return popup ? popup->m_closeButton.Get() : nullptr;
   }
+  static CarSelectWidget* Carousel() {
+    auto* screen = dynamic_cast<StartScreen*>(Top());
+    return screen ? screen->m_carSelectWidget.Get() : nullptr;
+  }
+  static Engine::Button* NewCarContinueButton() {
+    auto* popup = Engine::Object::FindObjectOfType<NewCarUnlockPopUp>();
+    if (!popup) return nullptr;
+    for (Engine::Button* button : popup->gameObject()->GetComponentsInChildren<Engine::Button>()) {
+      if (button->gameObject()->name() == "ContinueButton") return button;
+    }
+    return nullptr;
+  }
+  // The bar's coins button while it shows.
+  static Engine::Button* CoinsButton() {
+    const CarSelectWidget* carousel = Carousel();
+    const CTAButtons* bar = carousel ? carousel->m_ctaButtons.Get() : nullptr;
+    if (!bar) return nullptr;
+    for (const auto& ref : {bar->m_leftButton, bar->m_rightButton}) {
+      const StartScreenPurchaseButtons* button = ref.Get();
+      if (button && button->buttonDef() == CTAButtons::ButtonDef::COINS && button->gameObject()->activeInHierarchy()) {
+        return button->GetComponent<Engine::Button>();
+      }
+    }
+    return nullptr;
+  }
+  // The cheapest locked car in the carousel that the balance pays for in coins (the first of equal
+  // prices).
+  static CarSelectCell* CarToBuy(const CarSelectWidget& carousel) {
+    if (!ZQCore::Umbrella::IsRegistered(ZQCore::Umbrella::Entry::Market)) return nullptr;
+    ZQCore::MarketAccess& market = ZQCore::Umbrella::Market();
+    CarSelectCell* cheapest = nullptr;
+    int32_t lowest = 0;
+    for (CarSelectCell* cell : carousel.cells()) {
+      const auto& data = cell->GetData();
+      if (!data || !data->product || cell->GetCellState() != CarSelectCell::CellState::LOCKED) continue;
+      const int32_t cost = ZQServer::Requests::ProductExtensions::GetCost(*data->product);
+      if (cost < 1 || (cheapest && cost >= lowest) || !market.CanAffordProduct(data->product)) continue;
+      cheapest = cell;
+      lowest = cost;
+    }
+    return cheapest;
+  }
+  static int IndexOf(const CarSelectWidget& carousel, const CarSelectCell* cell) {
+    const std::vector<CarSelectCell*> cells = carousel.cells();
+    const auto it = std::find(cells.begin(), cells.end(), cell);
+    return it == cells.end() ? -1 : static_cast<int>(it - cells.begin());
+  }
+
+  // The owned car to race when the one in the centre cannot: the equipped one, else the first owned.
+  static CarSelectCell* OwnedCar(const CarSelectWidget& carousel) {
+    CarSelectCell* owned = nullptr;
+    for (CarSelectCell* cell : carousel.cells()) {
+      if (!cell->GetData() || cell->GetCellState() == CarSelectCell::CellState::LOCKED) continue;
+      if (cell->GetCellState() == CarSelectCell::CellState::EQUIPPED) return cell;
+      if (!owned) owned = cell;
+    }
+    return owned;
+  }
+  static bool Playable(const CarSelectCell* cell) {
+    return cell && cell->GetData() && cell->GetCellState() != CarSelectCell::CellState::LOCKED;
+  }
+
+  // Before each play on the start screen: a new-car popup is closed and the carousel's turn to that
+  // car awaited, and that car races. Otherwise, when the balance pays for a locked coin car, the
+  // cheapest is dragged to the centre, the carousel left to settle and its coins button pressed, once
+  // per visit. A locked car left in the centre is dragged away for an owned one. True while this
+  // keeps play waiting.
+  bool Shop() {
+    auto* screen = dynamic_cast<StartScreen*>(Top());
+    if (!screen) return false;
+    if (screen->instanceId() != m_shopScreen) {
+      m_shopScreen = screen->instanceId();
+      m_shopStep = ShopStep::Looking;
+      m_waitUntil = -1;
+      m_returned = false;
+      m_fingerDown = false;
+    }
+    const double now = Engine::Time::realtimeSinceStartupAsDouble();
+    if (Engine::Button* button = NewCarContinueButton()) {
+      m_newCarContinue.PressIfDue(button);
+      m_shopStep = ShopStep::Done;  // the new car races
+      m_waitUntil = now + NEW_CAR_SCROLL_WAIT;
+      return true;
+    }
+    CarSelectWidget* carousel = screen->m_carSelectWidget.Get();
+    Engine::ScrollRect* view = carousel ? carousel->m_scrollRect.Get() : nullptr;
+    const UI::ScrollViewHelpers* helper = carousel ? carousel->m_scrollViewHelper.Get() : nullptr;
+    if (m_shopStep == ShopStep::Done && now < m_waitUntil) return true;  // the turn to the new car is due
+    if (helper && helper->scrolling()) return true;
+    if (!carousel || !view || XPHoldsPlay()) return false;
+    switch (m_shopStep) {
+      case ShopStep::Looking:
+        m_buying = true;
+        m_target = CarToBuy(*carousel);
+        if (!m_target.Get()) return Return(*carousel);
+        m_shopStep = ShopStep::Dragging;
+        return true;
+      case ShopStep::Dragging:
+        return DragTowards(*carousel, *view);
+      case ShopStep::Settling: {
+        if (view->velocity().x != 0) return true;
+        Engine::Button* coins = m_buying ? CoinsButton() : nullptr;
+        if (!coins) {
+          m_shopStep = ShopStep::Done;
+          return false;
+        }
+        m_buy.PressIfDue(coins);
+        if (m_buy.pressed()) {
+          m_shopStep = ShopStep::Bought;
+          m_waitUntil = now + PURCHASE_WAIT;
+        }
+        return true;
+      }
+      case ShopStep::Bought: {
+        const CarSelectCell* bought = m_target.Get();
+        if (bought && bought->GetCellState() == CarSelectCell::CellState::LOCKED && now < m_waitUntil) return true;
+        m_shopStep = ShopStep::Done;
+        m_waitUntil = -1;
+        return Return(*carousel);
+      }
+      case ShopStep::Done:
+        return Return(*carousel);
+    }
+    return false;
+  }
+  // Play waits while an owned car is brought to the centre; without one the play press is left to fail.
+  bool Return(const CarSelectWidget& carousel) {
+    m_shopStep = ShopStep::Done;
+    if (Playable(carousel.selectedCell()) || m_returned) return false;
+    m_target = OwnedCar(carousel);
+    if (!m_target.Get()) return false;
+    m_returned = true;  // once per visit
+    m_buying = false;
+    m_shopStep = ShopStep::Dragging;
+    return true;
+  }
+  // One frame of the finger on the carousel: down, dragging at a steady speed until the target is
+  // the selected car, then up, leaving the carousel to settle.
+  bool DragTowards(CarSelectWidget& carousel, Engine::ScrollRect& view) {
+    CarSelectCell* target = m_target.Get();
+    if (target == carousel.selectedCell() || !target) {
+      if (m_fingerDown) {
+        view.Release();
+        carousel.MouseUp();
+        m_fingerDown = false;
+      }
+      m_shopStep = target ? ShopStep::Settling : ShopStep::Done;
+      return target != nullptr;
+    }
+    if (!m_fingerDown) {
+      carousel.MouseDown();
+      m_fingerDown = true;
+    }
+    // Later cells come in from the right: the content moves left.
+    const bool later = IndexOf(carousel, target) > IndexOf(carousel, carousel.selectedCell());
+    const float dt = Engine::Time::unscaledDeltaTime();
+    const float before = view.horizontalNormalizedPosition();
+    view.Drag({(later ? -1.0f : 1.0f) * CAROUSEL_DRAG_SPEED * dt, 0}, dt);
+    if (view.horizontalNormalizedPosition() == before) {
+      // At the end of the carousel and still not there: the finger gives up.
+      Engine::Log::Warning("autopilot: the carousel does not move towards the car");
+      view.Release();
+      carousel.MouseUp();
+      m_fingerDown = false;
+      m_shopStep = ShopStep::Done;
+      m_returned = true;
+      return false;
+    }
+    return true;
+  }
+
   // The ad break's video when it offers one (the autopilot watches it), else its collect, else its
   // no-thanks.
   static Engine::Button* AdBreakButton() {
@@ -301,7 +494,7 @@ class Autopilot final : public Engine::Component {
   }
   void PressButtons() {
     // Play waits while the settings visit runs and its popup is still there.
-    if (m_settingsStep == SettingsStep::Done && !m_settings.Get()) {
+    if (m_settingsStep == SettingsStep::Done && !m_settings.Get() && !Shop()) {
       if (!FreePrizeHoldsPlay()) m_play.PressIfDue(PlayButton());
       m_prize.PressIfDue(FreePrizeButton());
     }
@@ -402,6 +595,16 @@ class Autopilot final : public Engine::Component {
   double m_customiseBusyAt = -1;
   bool m_customiseVideoTried = false;
   bool m_customiseLeft = false;
+  PendingPress m_newCarContinue;
+  PendingPress m_buy;
+  enum class ShopStep { Looking, Dragging, Settling, Bought, Done };
+  Engine::ObjectId m_shopScreen;
+  ShopStep m_shopStep = ShopStep::Looking;
+  Engine::Ref<CarSelectCell> m_target;
+  bool m_buying = false;    // the target is to be bought, else only raced
+  bool m_returned = false;  // an owned car was brought back this visit
+  bool m_fingerDown = false;
+  double m_waitUntil = -1;
   PendingPress m_adBreak;
   Engine::ObjectId m_gameOver;
   double m_gameOverSeenAt = 0;

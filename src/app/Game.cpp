@@ -282,13 +282,18 @@ class BootReporter final : public Engine::Component {
 Engine::GameObject* BuildRootCanvas() {
   Engine::GameObject* root = Engine::GameObject::Create("UI");
   root->AddComponent<Engine::Canvas>();
-  Engine::GameObject* object = Engine::GameObject::Create("Canvas");
-  object->transform()->SetParent(root->transform(), false);
-  object->AddComponent<Engine::Canvas>();
-  auto* scaler = object->AddComponent<Engine::CanvasScaler>();
+  // The root canvas scales for a tall phone screen; a nested canvas's scaler would count for nothing.
+  auto* scaler = root->AddComponent<Engine::CanvasScaler>();
   scaler->SetUiScaleMode(Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   scaler->SetReferenceResolution({1080, 1920});
   scaler->SetMatchWidthOrHeight(0.5f);
+  Engine::GameObject* object = Engine::GameObject::Create("Canvas");
+  object->transform()->SetParent(root->transform(), false);
+  object->AddComponent<Engine::Canvas>();
+  // Nested, it covers the root canvas: the screens replaced onto it are laid out over the whole screen.
+  Engine::RectTransform* canvasRect = object->GetComponent<Engine::RectTransform>();
+  canvasRect->SetAnchors({0, 0}, {1, 1});
+  canvasRect->SetSizeDelta({0, 0});
   object->AddComponent<Engine::GraphicRaycaster>();
 
   Engine::GameObject* safeArea = Engine::GameObject::Create("SafeArea");

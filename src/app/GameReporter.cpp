@@ -23,6 +23,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/NamedOperations.h"
+#include "engine/ScrollRect.h"
 #include "engine/Time.h"
 #include "engine/VideoPlayer.h"
 #include "frontend/CarSelectCell.h"
@@ -33,6 +34,7 @@
 #include "frontend/PopUpSettings.h"
 #include "frontend/RemoveAdsButton.h"
 #include "frontend/ScreenManager.h"
+#include "frontend/ScrollViewHelpers.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixCustomiseScreen.h"
 #include "frontend/SwervixThemeUtils.h"
@@ -170,7 +172,14 @@ class GameReporter final : public Engine::Component {
   void OnRaceFinished() { Say("finished"); }
   void OnPlayerFellOff() { Say("fell off"); }
   void OnSlowDownActive() { Say("slow-down active"); }
-  void OnPlayPressed() { Say("play pressed"); }
+  // Heard after the bar's own handler, which has equipped the selected car.
+  void OnPlayPressed() {
+    Say("play pressed");
+    auto* start = dynamic_cast<StartScreen*>(m_topScreen.Get());
+    const CarSelectWidget* carousel = start ? start->m_carSelectWidget.Get() : nullptr;
+    const auto car = carousel ? carousel->CurrentlySelectedCar() : nullptr;
+    if (car) Say("race car: " + car->clientID);
+  }
   void OnStartPressed() { Say("start pressed"); }
   void OnPopupShown(ZQCore::PopUpBase* popup) {
     if (auto* prize = dynamic_cast<FreePrizeCollectPopup*>(popup)) {
@@ -253,10 +262,19 @@ class GameReporter final : public Engine::Component {
     }
   }
 
-  // Once the screen and its carousel have started: the level text, the balance and the cars in order.
+  // Once the screen and its carousel have started: the level text, the balance and the cars in order;
+  // then the cars again whenever the carousel comes to rest changed (a turn, a purchase).
   void ReportStartScreen() {
     auto* start = dynamic_cast<StartScreen*>(m_topScreen.Get());
-    if (!m_startScreenPending || !start) return;
+    if (!start) return;
+    if (!m_startScreenPending) {
+      const CarSelectWidget* carousel = start->m_carSelectWidget.Get();
+      if (!carousel || !AtRest(*carousel)) return;
+      const std::string cars = CarsLine(*carousel);
+      if (cars != m_carsLine) Say(cars);
+      m_carsLine = cars;
+      return;
+    }
     const Engine::Text* level = start->m_startScreenLevelNumber.Get();
     if (level && level->text().empty()) return;
     m_startScreenPending = false;
@@ -265,9 +283,14 @@ class GameReporter final : public Engine::Component {
     line += ", coins: " + (market ? std::to_string(ZQCore::Umbrella::Market().GetBalanceForCurrency("coin")) : "none");
     Say(line);
     const CarSelectWidget* carousel = start->m_carSelectWidget.Get();
+    m_carsLine.clear();
     if (!carousel) return;
+    m_carsLine = CarsLine(*carousel);
+    Say(m_carsLine);
+  }
+  static std::string CarsLine(const CarSelectWidget& carousel) {
     std::string cars = "cars:";
-    for (const CarSelectCell* cell : carousel->cells()) {
+    for (const CarSelectCell* cell : carousel.cells()) {
       const auto& data = cell->GetData();
       cars += " " + (data ? data->itemAccessor->clientID : std::string("next-car"));
       switch (cell->GetCellState()) {
@@ -275,9 +298,14 @@ class GameReporter final : public Engine::Component {
         case CarSelectCell::CellState::UNLOCKED: cars += " (owned)"; break;
         case CarSelectCell::CellState::EQUIPPED: cars += " (equipped)"; break;
       }
-      if (cell == carousel->selectedCell()) cars += " [selected]";
+      if (cell == carousel.selectedCell()) cars += " [selected]";
     }
-    Say(cars);
+    return cars;
+  }
+  static bool AtRest(const CarSelectWidget& carousel) {
+    const Engine::ScrollRect* view = carousel.m_scrollRect.Get();
+    const UI::ScrollViewHelpers* helper = carousel.m_scrollViewHelper.Get();
+    return !(view && (view->dragging() || view->velocity().x != 0)) && !(helper && helper->scrolling());
   }
 
   // Shown or hidden on the start screen, printed when it first shows and at every change.
@@ -409,6 +437,7 @@ class GameReporter final : public Engine::Component {
   int m_raceStartedFrame = -1;
   bool m_startReady = false;
   bool m_startScreenPending = false;
+  std::string m_carsLine;  // as last printed for the start screen on top
   std::optional<bool> m_removeAdsShown;
   Engine::Ref<ZQCrossPromotion::CrossPromotion> m_ambientPlayer;
   std::string m_ambientShown;

@@ -190,13 +190,16 @@ CarSelectWidget* BuildCarousel(GameObject* parent, StartScreen* screen) {
   auto* scroll = viewport->AddComponent<Engine::ScrollRect>();
   scroll->SetVertical(false);
   GameObject* content = Child(viewport, "Content");
-  auto* contentRect = Rect(content, {0, 0}, {0, 1}, {0, 0});
+  // The content is the view's width wider than its cells, with the row centred in it: half a view
+  // on either side lets the first and the last car come to the centre, and puts cell i at the centre
+  // exactly where the scroll helper's place for it, (i + 0.5) / cells, lies.
+  auto* contentRect = Rect(content, {0, 0}, {1, 1}, {0, 0});
   contentRect->SetPivot({0, 0.5f});
   auto* grid = content->AddComponent<Engine::GridLayoutGroup>();
   grid->SetConstraint(Engine::GridLayoutGroup::Constraint::FixedRowCount);
   grid->SetConstraintCount(1);
   grid->SetCellSize({CELL_WIDTH, CELL_HEIGHT});
-  grid->SetChildAlignment(Engine::TextAnchor::MiddleLeft);
+  grid->SetChildAlignment(Engine::TextAnchor::MiddleCenter);
   scroll->SetContent(contentRect);
   auto* helper = viewport->AddComponent<UI::ScrollViewHelpers>();
   helper->m_scrollView = scroll;

@@ -319,7 +319,8 @@ Engine::Routine XPBar::HideToolTipAfter(float duration) {
 }
 
 SwervixXPBar* SwervixXPBar::Build(Engine::GameObject* parent) {
-  Engine::GameObject* root = Child(parent, "SwervixXPBar", {0.5f, 0.82f}, {900, 120});
+  // Under the start screen's level number, clear of it and of the carousel.
+  Engine::GameObject* root = Child(parent, "SwervixXPBar", {0.5f, 0.72f}, {900, 120});
   // Wired before it wakes, also when built outside a template.
   root->SetActive(false);
   Engine::GameObject* backing = Child(root, "BarBacking", {0.5f, 0.5f}, {900, 60});

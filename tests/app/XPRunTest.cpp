@@ -64,6 +64,14 @@ TEST_F(XPRunTest, TheOverlaysPointsLevelUpTakeTheRewardAndSurviveARestart) {
   EXPECT_EQ(lines[5], "reward equipped");
   EXPECT_EQ(lines[6], "xp: level 2, 0/300");
   const std::string reward = lines[4].substr(8);
+  // The start screen back on top after the reward screen reports its play once.
+  for (size_t at = first.find("swervix: play pressed\n"); at != std::string::npos;) {
+    const size_t next = first.find("swervix: play pressed\n", at + 1);
+    if (next != std::string::npos) {
+      EXPECT_LT(first.find("swervix: screen: race\n", at), next) << first;
+    }
+    at = next;
+  }
 
   // The next run drives the reward and starts at the level and points the first ended with.
   options.debugOverlay = false;

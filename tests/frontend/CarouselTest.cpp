@@ -290,6 +290,25 @@ TEST_F(CarouselTest, TheAutomaticScrollWaitsHalfASecondThenTurnsToTheCarAndShows
   EXPECT_NEAR(carousel.m_scrollRect->horizontalNormalizedPosition(), 2.0f / 4 + 1.0f / 8, 1e-4f);
 }
 
+// On a phone-wide view the carousel's place for a car is where that car stands in the centre, so the
+// selection the turn's end takes from the positions is the car it turned to.
+TEST_F(CarouselTest, OnAViewWiderThanACellEachCarTurnedToEndsInTheCentre) {
+  CarSelectWidget& carousel = Carousel();
+  auto* screen = carousel.transform()->parent()->gameObject()->GetComponent<Engine::RectTransform>();
+  screen->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  screen->SetSizeDelta({1080, 1920});
+  world().Step();
+  for (const std::string& car : CellNames()) {
+    SCOPED_TRACE(car);
+    carousel.AutoScrollToProduct(market->GetProductWithClientID(car));
+    world().RunFor(2);
+    ASSERT_NE(carousel.selectedCell(), nullptr);
+    EXPECT_EQ(carousel.selectedCell(), Cell(car));
+    ASSERT_TRUE(Bar().data());
+    EXPECT_EQ(Bar().data()->itemAccessor->clientID, car);
+  }
+}
+
 TEST_F(CarouselTest, TheRaceCarStandsWhereTheSelectedModelIsSeenFromTheCamera) {
   CarSelectWidget& carousel = Carousel();
   auto* camera = Engine::GameObject::Create("Camera")->AddComponent<CameraController>();

@@ -4,6 +4,8 @@
 // the start screen. Also the score keeper and the health pip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +145,19 @@ TEST_F(RaceScreenTest, PlayHandsOverToTheRaceOnlyOnceTheOpenAnimationEnds) {
     }
   }
   EXPECT_EQ(sounds, (std::vector<std::string>{"DOORS_OPEN", "MENU_SELECT", "CAR_JUMPS_DOWN_TO_TRACK"}));
+}
+
+// Once it starts the start screen asks for the home screen's special offer, not over popups, and for
+// the next level-gated theme.
+TEST_F(RaceScreenTest, TheStartScreenAsksForItsOfferAndTheNextThemeWhenItStarts) {
+  LoadNormalMode();
+  ASSERT_NE(dynamic_cast<StartScreen*>(TopScreen()), nullptr);
+  const auto& calls = m_market->calls;
+  const auto called = [&calls](const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  };
+  EXPECT_TRUE(called("TryToShowSpecialOfferAtLocation(\"location_home_screen\", false)"));
+  EXPECT_TRUE(called("GetAllShopProducts(\"theme\", false)"));
 }
 
 TEST_F(RaceScreenTest, TheCountdownStartsAThirdOfASecondInAndItsGoStartsTheCar) {

@@ -158,11 +158,14 @@ TEST_F(WindowGameTest, AClickOnThePlayButtonLeavesTheStartScreenAndSpaceSteers) 
   ScriptedWindow front;
   int64_t pressedAt = -1;
   Engine::Vector2 pressPoint;
+  Engine::Vector2 screenSize;
   front.beforeFrame = [&](int64_t frame) {
     if (pressedAt < 0) {
       auto* screen = Engine::Object::FindObjectOfType<StartScreen>();
       Engine::Button* play = screen ? screen->m_playButton.Get() : nullptr;
       if (!play || !play->isActiveAndEnabled() || !play->interactable()) return;
+      const Engine::Rect area = screen->GetComponent<Engine::RectTransform>()->rect();
+      screenSize = {area.width, area.height};
       const auto corners = play->GetComponent<Engine::RectTransform>()->GetWorldCorners();
       pressPoint = front.window.front().ScreenToWindow(
           {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
@@ -179,6 +182,9 @@ TEST_F(WindowGameTest, AClickOnThePlayButtonLeavesTheStartScreenAndSpaceSteers) 
   const std::string out = Run(front);
   SKIP_WITHOUT_DISPLAY(out);
   ASSERT_GE(pressedAt, 0) << "the play button never became pressable\n" << out;
+  // The start screen covers the phone-shaped window at the layout's size.
+  EXPECT_NEAR(screenSize.x, 1080, 1);
+  EXPECT_NEAR(screenSize.y, 1920, 1);
   const size_t start = out.find("screen: start");
   const size_t play = out.find("play pressed");
   const size_t race = out.find("screen: race");
