@@ -110,7 +110,8 @@ TEST_F(CarsRunTest, TheWonCarIsTurnedToAndRacedThenTheCheapestCoinCarIsBoughtAnd
   EXPECT_EQ(lines[next + 1], "race car: 03_Compact_Yellow");
   // Every start screen before that visit showed less than the price.
   const size_t visit = FindBack(lines, "start screen: ", debit);
-  EXPECT_NE(lines[visit].find(", coins: " + std::to_string(Balance(lines[before]))), std::string::npos) << lines[visit];
+  // A free prize collected on that visit may have raised the balance shown.
+  EXPECT_LE(std::stoi(lines[visit].substr(lines[visit].find("coins: ") + 7)), Balance(lines[before])) << lines[visit];
   for (size_t i = Find(lines, "start screen: "); i < visit; i = Find(lines, "start screen: ", i + 1)) {
     EXPECT_LT(std::stoi(lines[i].substr(lines[i].find("coins: ") + 7)), 100) << lines[i];
   }
