@@ -15,6 +15,7 @@
 #include "frontend/CustomiseCell.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/SwervixCustomiseScreen.h"
+#include "frontend/TemplateParts.h"
 
 namespace CustomiseTemplates {
 namespace {
@@ -26,28 +27,11 @@ constexpr Vector2 CELL_SIZE{300, 420};
 constexpr float ARROW_IN_SECONDS = 0.5f;
 constexpr float ATTRACT_LOOP_SECONDS = 1.0f;
 
-GameObject* Child(GameObject* parent, const char* name) {
-  GameObject* child = GameObject::Create(name);
-  child->transform()->SetParent(parent->transform(), false);
-  return child;
-}
-
-Engine::RectTransform* Rect(GameObject* object, Vector2 anchorMin, Vector2 anchorMax, Vector2 size) {
-  auto* rect = object->AddComponent<Engine::RectTransform>();
-  rect->SetAnchors(anchorMin, anchorMax);
-  rect->SetSizeDelta(size);
-  return rect;
-}
+using UI::TemplateParts::Child;
+using UI::TemplateParts::Rect;
 
 Engine::Text* Label(GameObject* parent, const char* name, Vector2 anchor, int size) {
-  GameObject* object = Child(parent, name);
-  Rect(object, {0, anchor.y}, {1, anchor.y}, {0, static_cast<float>(size) * 1.5f});
-  auto* label = object->AddComponent<Engine::Text>();
-  label->SetFontSize(size);
-  label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-  label->SetColor({1, 1, 1, 1});
-  label->SetRaycastTarget(false);
-  return label;
+  return UI::TemplateParts::Label(parent, name, anchor, "", size);
 }
 
 GameObject* Look(GameObject* cell, const char* name, const char* caption, Engine::Color colour) {

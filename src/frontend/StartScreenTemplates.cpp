@@ -22,6 +22,7 @@
 #include "frontend/ScrollViewHelpers.h"
 #include "frontend/StartScreen.h"
 #include "frontend/SwervixScreenManager.h"
+#include "frontend/TemplateParts.h"
 #include "frontend/XPBar.h"
 
 namespace StartScreenTemplates {
@@ -47,30 +48,9 @@ constexpr float CELL_HEIGHT = 500;
 constexpr float OPEN_SECONDS = 0.5f;
 constexpr float CAR_UNLOCKED_SECONDS = 1.0f;
 
-GameObject* Child(GameObject* parent, const char* name) {
-  GameObject* child = GameObject::Create(name);
-  child->transform()->SetParent(parent->transform(), false);
-  return child;
-}
-
-Engine::RectTransform* Rect(GameObject* object, Vector2 anchorMin, Vector2 anchorMax, Vector2 size) {
-  auto* rect = object->AddComponent<Engine::RectTransform>();
-  rect->SetAnchors(anchorMin, anchorMax);
-  rect->SetSizeDelta(size);
-  return rect;
-}
-
-Engine::Text* Label(GameObject* parent, const char* name, Vector2 anchor, const char* text, int size) {
-  GameObject* object = Child(parent, name);
-  Rect(object, {0, anchor.y}, {1, anchor.y}, {0, static_cast<float>(size) * 1.5f});
-  auto* label = object->AddComponent<Engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(size);
-  label->SetAlignment(Engine::TextAnchor::MiddleCenter);
-  label->SetColor({1, 1, 1, 1});
-  label->SetRaycastTarget(false);
-  return label;
-}
+using UI::TemplateParts::Child;
+using UI::TemplateParts::Label;
+using UI::TemplateParts::Rect;
 
 Engine::Button* ButtonAt(GameObject* parent, const char* name, Vector2 anchor, Vector2 size, Engine::Color colour,
                          const char* text) {

@@ -207,6 +207,25 @@ class FakeAdsManager : public ZQCore::Services::IAdsManager, public Recorder {
   std::vector<ZQCore::Services::IAdsProvider*> GetProvidersInProject() override { return providers; }
 };
 
+// A bank that only records its credits, as "amount context".
+class RecordingBank : public ZQCore::Services::IBaseBank {
+ public:
+  std::vector<std::string> added;
+  void AddMoney(int64_t money, const std::string& context, const std::string&, const std::string&) override {
+    added.push_back(std::to_string(money) + " " + context);
+  }
+  void OverrideMoney(int64_t, const std::string&) override {}
+  bool Purchase(int64_t, const std::string&, const std::string&) override { return false; }
+  int64_t FetchCurrentMoney(const std::string&) override { return 0; }
+  void InitialiseBank(IDelegate*) override {}
+  void Dispose() override {}
+  bool CanAfford(int64_t, const std::string&) override { return false; }
+  std::optional<std::string> GetGameRewardCurrencyID() const override { return "coin"; }
+  std::optional<std::vector<std::string>> GetGameCurrenciesNimba() const override { return std::nullopt; }
+  void SetStageStartingMoney(const std::string&) override {}
+  int64_t GetMoneyEarnedOnCurrentStage(const std::string&) const override { return 0; }
+};
+
 // Reward videos answered at once with `result`, or, with `hold`, kept until a test answers them.
 class VideoAds : public FakeAdsManager {
  public:
