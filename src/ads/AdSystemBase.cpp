@@ -77,4 +77,22 @@ bool AdSystemBase::IsXPromoSimulationMode() const { return m_xPromoManager && m_
 
 void AdSystemBase::OnAdStarted() { AdEvents::SendAdStartedShowEvent(); }
 
+bool AdSystemBase::XPromoCanServe(bool (ZQXPromo::XPromoManager::*available)() const,
+                                  std::string& xPromoCause) const {
+  const ZQXPromo::XPromoManager* xPromo = m_xPromoManager;
+  if (!xPromo || !xPromo->IsXPromoEnabled()) {
+    xPromoCause = "XPROMO_NOT_ENABLED";
+    return false;
+  }
+  if (!xPromo->IsDeviceSupported()) {
+    xPromoCause = "XPROMO_NOT_SUPPORTED";
+    return false;
+  }
+  if (!(xPromo->*available)()) {
+    xPromoCause = "XPROMO_AD_NOT_READY";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace ZQAds::Ads

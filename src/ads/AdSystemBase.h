@@ -83,6 +83,10 @@ class AdSystemBase {
 
   virtual std::unique_ptr<AdsProviderWaterfallBase> MakeWaterfall() const = 0;
 
+  // The cross-promotion manager is on, supported here and has an ad ready by `available`; otherwise
+  // false, with the cause the no-fill event reports.
+  bool XPromoCanServe(bool (ZQXPromo::XPromoManager::*available)() const, std::string& xPromoCause) const;
+
   bool m_adsEnabled = true;
   std::string m_currentAdLocation;
   std::shared_ptr<AdsProviderBase> m_currentProviderInUse;

@@ -227,19 +227,8 @@ void AdSystemInterstitials::ShowInterstitialAd(std::string systemCause, std::str
 }
 
 bool AdSystemInterstitials::TryShowXPromoAd(bool noFill, std::string& xPromoCause) {
+  if (!XPromoCanServe(&ZQXPromo::XPromoManager::IsInterstitialAdAvailable, xPromoCause)) return false;
   ZQXPromo::XPromoManager* xPromo = m_xPromoManager;
-  if (!xPromo || !xPromo->IsXPromoEnabled()) {
-    xPromoCause = "XPROMO_NOT_ENABLED";
-    return false;
-  }
-  if (!xPromo->IsDeviceSupported()) {
-    xPromoCause = "XPROMO_NOT_SUPPORTED";
-    return false;
-  }
-  if (!xPromo->IsInterstitialAdAvailable()) {
-    xPromoCause = "XPROMO_AD_NOT_READY";
-    return false;
-  }
   const std::shared_ptr<AdsProviderBase> provider = m_currentProviderInUse;
   std::string adUniqueId;
   bool providerNoFill = false;

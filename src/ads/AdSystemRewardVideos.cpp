@@ -99,19 +99,8 @@ void AdSystemRewardVideos::ShowRewardAdBlocker() {
 }
 
 bool AdSystemRewardVideos::TryShowXPromoAd(bool noFill, std::string& xPromoCause) {
+  if (!XPromoCanServe(&ZQXPromo::XPromoManager::IsRewardAdAvailable, xPromoCause)) return false;
   ZQXPromo::XPromoManager* xPromo = m_xPromoManager;
-  if (!xPromo || !xPromo->IsXPromoEnabled()) {
-    xPromoCause = "XPROMO_NOT_ENABLED";
-    return false;
-  }
-  if (!xPromo->IsDeviceSupported()) {
-    xPromoCause = "XPROMO_NOT_SUPPORTED";
-    return false;
-  }
-  if (!xPromo->IsRewardAdAvailable()) {
-    xPromoCause = "XPROMO_AD_NOT_READY";
-    return false;
-  }
   AdsProviderBase* provider = m_currentProviderInUse.get();
   std::string adUniqueId;
   if (noFill) {
