@@ -171,7 +171,7 @@ bool ParseFloat(std::string_view text, F& out) {
 
 // An integer's value from its sign, magnitude and the length of its text (the sign counted), typed as
 // the codecs' number rules say; false beyond the 64-bit range.
-bool TypedInteger(bool negative, std::uint64_t magnitude, std::size_t length, Value& out) {
+inline __attribute__((always_inline)) bool TypedInteger(bool negative, std::uint64_t magnitude, std::size_t length, Value& out) {
   const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
   if (magnitude > limit) return false;
   const std::int64_t value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
@@ -210,29 +210,46 @@ class Reader {
       : p_(reinterpret_cast<const unsigned char*>(text.data())), end_(p_ + text.size()), rules_(rules) {}
 
   bool ReadDocument(Value& root) {
-    // Members and elements of the open containers wait on two stacks and move into their container
-    // once it closes, at its final size. A container's own place is a null placeholder at the top of
-    // its parent's stack (or the root) until then.
+    // Each container is built in its own place from the start: members and elements go straight
+    // into it, and a table's keys are checked once, when it closes. A container's place cannot
+    // move while it is open, since only the innermost open container grows.
     struct Open {
-      bool table;
-      std::size_t start;  // first member or element of this container on its stack
+      Table* table;  // null for a list
+      List* elements;
     };
     std::vector<Open> open;
-    std::vector<Table::Entry> members;
-    std::vector<Value> elements;
+    // Containers at the same depth tend to have the same size (lists of like records), so each one
+    // starts with room for as many as the last one closed at its depth: most then never grow.
+    std::vector<std::uint32_t> tableGuess, listGuess;
     for (;;) {
-      // A value is due: read scalars straight into their place. A member's name is already on the
-      // stack, read in place.
+      // A value is due: read scalars straight into their place. A member's name is already in its
+      // table, read in place.
       Value* slot = &root;
-      if (!open.empty()) slot = open.back().table ? &members.back().second : &elements.emplace_back();
+      if (!open.empty()) {
+        const Open& inner = open.back();
+        slot = inner.table ? &Detail::TableFiller::Entries(*inner.table).back().second : &inner.elements->emplace_back();
+      }
       SkipBlanks();
       if (p_ == end_) return false;
       switch (*p_) {
-        case '{':
+        case '{': {
+          if (open.size() == kMaxDepth) return false;
+          const std::size_t depth = open.size();
+          *slot = Value(Table());
+          Table* table = slot->AsTable();
+          auto& members = Detail::TableFiller::Entries(*table);
+          if (depth < tableGuess.size()) members.reserve(tableGuess[depth]);
+          open.push_back(Open{table, nullptr});
+          ++p_;
+          break;
+        }
         case '[': {
           if (open.size() == kMaxDepth) return false;
-          const bool table = *p_ == '{';
-          open.push_back(Open{table, table ? members.size() : elements.size()});
+          const std::size_t depth = open.size();
+          *slot = Value(List());
+          List* list = slot->AsList();
+          if (depth < listGuess.size()) list->reserve(listGuess[depth]);
+          open.push_back(Open{nullptr, list});
           ++p_;
           break;
         }
@@ -270,34 +287,22 @@ class Reader {
         if (*p_ == (inner.table ? '}' : ']')) {
           ++p_;
           open.pop_back();
-          // Still null: the last entry of the parent's stack below this container's own.
-          Value* placeholder = &root;
-          if (!open.empty()) {
-            if (open.back().table) {
-              placeholder = &members[inner.table ? inner.start - 1 : members.size() - 1].second;
-            } else {
-              placeholder = &elements[inner.table ? elements.size() - 1 : inner.start - 1];
-            }
-          }
+          const std::size_t depth = open.size();
+          auto& guesses = inner.table ? tableGuess : listGuess;
+          if (guesses.size() <= depth) guesses.resize(depth + 1);
           if (inner.table) {
-            *placeholder = Value(Table());
+            guesses[depth] = static_cast<std::uint32_t>(inner.table->size());
             // A repeated key gets the last value in its first place.
-            placeholder->AsTable()->SetAll(
-                std::make_move_iterator(members.begin() + static_cast<std::ptrdiff_t>(inner.start)),
-                std::make_move_iterator(members.end()));
-            members.resize(inner.start);
+            Detail::TableFiller::Seal(*inner.table);
           } else {
-            *placeholder = Value(List());
-            placeholder->AsList()->assign(
-                std::make_move_iterator(elements.begin() + static_cast<std::ptrdiff_t>(inner.start)),
-                std::make_move_iterator(elements.end()));
-            elements.resize(inner.start);
+            guesses[depth] = static_cast<std::uint32_t>(inner.elements->size());
+            if (inner.elements->capacity() > inner.elements->size() * 2 + 4) inner.elements->shrink_to_fit();
           }
           continue;
         }
         if (inner.table) {
           if (*p_ != '"') return false;
-          if (!ReadString(members.emplace_back().first)) return false;
+          if (!ReadString(Detail::TableFiller::Entries(*inner.table).emplace_back().first)) return false;
           SkipBlanks();
           if (p_ == end_ || *p_ != ':') return false;
           ++p_;
