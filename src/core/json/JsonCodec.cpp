@@ -7,8 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <limits>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace ZQCore::Json {
@@ -169,16 +170,25 @@ bool ParseFloat(std::string_view text, F& out) {
   return true;
 }
 
+// Into a slot that holds null: the value is built in place rather than moved in, since a move
+// reads the payload back at a width other than it was stored with, which stalls.
+template <class T>
+void Place(Value& slot, T&& v) {
+  slot.~Value();
+  new (&slot) Value(std::forward<T>(v));
+}
+
 // An integer's value from its sign, magnitude and the length of its text (the sign counted), typed as
-// the codecs' number rules say; false beyond the 64-bit range.
-inline __attribute__((always_inline)) bool TypedInteger(bool negative, std::uint64_t magnitude, std::size_t length, Value& out) {
+// the codecs' number rules say, into `out`, which holds null; false beyond the 64-bit range.
+inline __attribute__((always_inline)) bool TypedInteger(bool negative, std::uint64_t magnitude, std::size_t length,
+                                                        Value& out) {
   const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
   if (magnitude > limit) return false;
   const std::int64_t value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
   if (length <= 9 || (length <= 11 && magnitude <= 2147483647u)) {
-    out = Value(static_cast<std::int32_t>(value));
+    Place(out, static_cast<std::int32_t>(value));
   } else {
-    out = Value(value);
+    Place(out, value);
   }
   return true;
 }
@@ -235,7 +245,7 @@ class Reader {
         case '{': {
           if (open.size() == kMaxDepth) return false;
           const std::size_t depth = open.size();
-          *slot = Value(Table());
+          Place(*slot, Table());
           Table* table = slot->AsTable();
           auto& members = Detail::TableFiller::Entries(*table);
           if (depth < tableGuess.size()) members.reserve(tableGuess[depth]);
@@ -246,7 +256,7 @@ class Reader {
         case '[': {
           if (open.size() == kMaxDepth) return false;
           const std::size_t depth = open.size();
-          *slot = Value(List());
+          Place(*slot, List());
           List* list = slot->AsList();
           if (depth < listGuess.size()) list->reserve(listGuess[depth]);
           open.push_back(Open{nullptr, list});
@@ -254,16 +264,16 @@ class Reader {
           break;
         }
         case '"':
-          *slot = Value(std::string());
+          Place(*slot, std::string());
           if (!ReadString(*slot->AsText())) return false;
           break;
         case 't':
           if (!ReadWord("true")) return false;
-          *slot = Value(true);
+          Place(*slot, true);
           break;
         case 'f':
           if (!ReadWord("false")) return false;
-          *slot = Value(false);
+          Place(*slot, false);
           break;
         case 'n':
           if (!ReadWord("null")) return false;
@@ -358,12 +368,12 @@ class Reader {
       if (rules_.pointNumbersAsDouble) {
         double exact;
         if (!ParseFloat(text, exact)) return false;
-        out = Value(exact);
+        Place(out, exact);
         return true;
       }
       float value;
       if (!ParseFloat(text, value)) return false;
-      out = Value(value);
+      Place(out, value);
       return true;
     }
     return ParseInteger(text, out);
