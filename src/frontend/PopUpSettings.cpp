@@ -156,35 +156,13 @@ Engine::GameObject* Child(Engine::GameObject* parent, const std::string& name, E
   return child;
 }
 
-constexpr float SLIDE_SECONDS = 0.15f;
-constexpr float REST_SECONDS = 0.05f;
 
-// A switch whose knob rests at either end and slides between them in real time.
 ZQCore::UIAnimator* Toggle(Engine::GameObject* parent, const std::string& name, const std::string& label, float y,
                            PopUpSettings* popup, void (PopUpSettings::*press)()) {
-  Engine::GameObject* object = Child(parent, name, {160, y}, {200, 90});
-  object->AddComponent<Engine::Image>()->SetColor({0.8f, 0.8f, 0.8f, 1});
-  object->AddComponent<Engine::Button>()->onClick.AddListener({popup, press});
-  Child(object, "Knob", {-50, 0}, {90, 90})->AddComponent<Engine::Image>()->SetColor({0.2f, 0.6f, 0.3f, 1});
-  Child(parent, name + "Label", {-200, y}, {380, 90})->AddComponent<Engine::Text>()->SetText(label);
-
-  auto* animator = object->AddComponent<Engine::Animator>();
-  animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
-  using Engine::AnimatedProperty;
-  using Engine::AnimationCurve;
-  animator->AddState(PopUpSettings::ANIM_ON, REST_SECONDS)
-      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::Constant(0, REST_SECONDS, 50));
-  animator->AddState(PopUpSettings::ANIM_OFF, REST_SECONDS)
-      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::Constant(0, REST_SECONDS, -50));
-  animator->AddState(PopUpSettings::ANIM_OFFTOON, SLIDE_SECONDS)
-      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::EaseInOut(0, -50, SLIDE_SECONDS, 50));
-  animator->AddState(PopUpSettings::ANIM_ONTOOFF, SLIDE_SECONDS)
-      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::EaseInOut(0, 50, SLIDE_SECONDS, -50));
-  auto* toggle = object->AddComponent<ZQCore::UIAnimator>();
-  for (const char* state :
-       {PopUpSettings::ANIM_ON, PopUpSettings::ANIM_OFF, PopUpSettings::ANIM_ONTOOFF, PopUpSettings::ANIM_OFFTOON}) {
-    toggle->AddState(state);
-  }
+  ZQCore::UIAnimator* toggle = ZQCore::DefaultTemplates::BuildSwitch(
+      parent, name, label, y,
+      {PopUpSettings::ANIM_ON, PopUpSettings::ANIM_OFF, PopUpSettings::ANIM_OFFTOON, PopUpSettings::ANIM_ONTOOFF});
+  toggle->GetComponent<Engine::Button>()->onClick.AddListener({popup, press});
   return toggle;
 }
 

@@ -543,6 +543,9 @@ TEST_F(InterstitialSystemTest, ACrossPromotionFailureInsideTheShowEndsTheRequest
 
 TEST_F(InterstitialSystemTest, TheAdBreakPopupHandsControlBackOnce) {
   location->enableAdBreakPopup = true;
+  // With a collect button the popup waits for its answer instead of starting the interstitial itself.
+  Ads().adBreakPopupSettings = std::make_shared<ZQGameSettings::GameSettings::AdBreakPopupSettings>();
+  Ads().adBreakPopupSettings->enableCollectButton = true;
   provider->interstitialReady = true;
   struct Case {
     const char* what;

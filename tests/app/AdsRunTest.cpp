@@ -23,20 +23,21 @@ struct Requests {
 };
 Requests g_requests;
 
-// Asks for a game-over interstitial once one has loaded, and for another right after it ends.
+// Asks for an automatic game-over interstitial (no ad break before it) once one has loaded, and for
+// another right after it ends.
 class InterstitialProbe : public Engine::Component {
  protected:
   void Update() override {
     const double now = Engine::Time::realtimeSinceStartupAsDouble();
     if (!g_requests.firstAsked && Ready()) {
       g_requests.firstAsked = now;
-      ZQCore::Umbrella::Ads().ShowInterstitialAd("interstitial_gameover", [] {
+      ZQCore::Umbrella::Ads().ShowInterstitialAd("interstitial_gameover_auto_home", [] {
         g_requests.firstAnswered = Engine::Time::realtimeSinceStartupAsDouble();
       });
     }
     if (g_requests.firstAnswered && !g_requests.secondAsked && Ready()) {
       g_requests.secondAsked = now;
-      ZQCore::Umbrella::Ads().ShowInterstitialAd("interstitial_gameover", [] {
+      ZQCore::Umbrella::Ads().ShowInterstitialAd("interstitial_gameover_auto_home", [] {
         g_requests.secondAnswered = Engine::Time::realtimeSinceStartupAsDouble();
       });
     }
@@ -74,7 +75,7 @@ TEST_F(AdsRunTest, AShownInterstitialClosesAfterTwoSecondsAndTheNextWaitsForTheC
   ASSERT_TRUE(g_requests.secondAnswered) << out.str();
   EXPECT_EQ(*g_requests.secondAnswered, *g_requests.secondAsked) << "refused at once";
   const std::string text = out.str();
-  const std::string shown = "swervix: interstitial interstitial_gameover shown";
+  const std::string shown = "swervix: interstitial interstitial_gameover_auto_home shown";
   ASSERT_NE(text.find(shown), std::string::npos) << text;
   EXPECT_EQ(text.find(shown), text.rfind(shown)) << "the refused one is not reported";
   EXPECT_NE(text.find("\"app_ad_rejection_cause_system\":\"GLOBAL_COOLDOWN\""), std::string::npos) << text;

@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "core/services/IAdsManager.h"
@@ -204,6 +205,32 @@ class FakeAdsManager : public ZQCore::Services::IAdsManager, public Recorder {
     Record("ShowNativeAd", location, nativeObject, onAdShowCompleted);
   }
   std::vector<ZQCore::Services::IAdsProvider*> GetProvidersInProject() override { return providers; }
+};
+
+// Reward videos answered at once with `result`, or, with `hold`, kept until a test answers them.
+class VideoAds : public FakeAdsManager {
+ public:
+  void ShowRewardAdAd(const std::string& location,
+                      std::function<void(ZQAds::Ads::VideoResult)> onFinished) override {
+    locations.push_back(location);
+    if (hold) {
+      pending = std::move(onFinished);
+    } else if (onFinished) {
+      onFinished(result);
+    }
+  }
+  // Answers the held video; false when none is held.
+  bool Answer(ZQAds::Ads::VideoResult answer) {
+    auto callback = std::exchange(pending, nullptr);
+    if (!callback) return false;
+    callback(answer);
+    return true;
+  }
+
+  ZQAds::Ads::VideoResult result = ZQAds::Ads::VideoResult::Finished;
+  bool hold = false;
+  std::vector<std::string> locations;
+  std::function<void(ZQAds::Ads::VideoResult)> pending;
 };
 
 class FakeAttribution : public ZQCore::Services::IAttributionManager, public Recorder {

@@ -8,6 +8,7 @@
 
 #include "ads/VideoResult.h"
 #include "common/ScriptedRandom.h"
+#include "core/UmbrellaFakes.h"
 #include "core/events/OldUIEvents.h"
 #include "core/services/IAdsManager.h"
 #include "core/services/IBaseBank.h"
@@ -46,36 +47,12 @@ class RecordingBank : public ZQCore::Services::IBaseBank {
   int64_t GetMoneyEarnedOnCurrentStage(const std::string&) const override { return 0; }
 };
 
-class VideoAds : public ZQCore::Services::IAdsManager {
- public:
-  void Initialise(ZQAds::Ads::AdSystemRewardVideos::IDelegate*, ZQAds::Ads::AdSystemInterstitials::IDelegate*,
-                  ZQAds::Ads::AdSystemBanners::IDelegate*, ZQAds::Ads::AdSystemNative::IDelegate*,
-                  ZQCore::Services::IXPromoManager*) override {}
-  void CoreInitialisationCompleted() override {}
-  void DoOnApplicationPause(bool) override {}
-  bool CanShowInterstitial(const std::string&, bool) override { return false; }
-  void TryToShowInterstitial(const std::string&, std::function<void()>, bool) override {}
-  void ShowRewardAdAd(const std::string& location, std::function<void(VideoResult)> onFinished) override {
-    locations.push_back(location);
-    if (onFinished) onFinished(result);
-  }
-  void EnableBannerAds(bool) override {}
-  void SetBannerSizeToRegular() override {}
-  void SetBannerSizeToRectangular() override {}
-  void SetBannerBackgroundColor(Engine::Color) override {}
-  void ShowNativeAd(const std::string&, Engine::Object*, std::function<void()>) override {}
-  std::vector<ZQCore::Services::IAdsProvider*> GetProvidersInProject() override { return {}; }
-
-  VideoResult result = VideoResult::Finished;
-  std::vector<std::string> locations;
-};
-
 class CoinRewardSequenceTest : public XPFixture {
  protected:
   void SetUp() override {
     XPFixture::SetUp();
     ZQCore::Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
-    ads = Engine::GameObject::Create("Ads")->AddComponent<VideoAds>();
+    ads = Engine::GameObject::Create("Ads")->AddComponent<CoreTest::VideoAds>();
     ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
   }
   CoinRewardSequence& Open(std::vector<int32_t> coins) {
@@ -99,7 +76,7 @@ class CoinRewardSequenceTest : public XPFixture {
   }
 
   RecordingBank bank;
-  VideoAds* ads = nullptr;
+  CoreTest::VideoAds* ads = nullptr;
 };
 
 TEST_F(CoinRewardSequenceTest, TheFirstBagIsFreeTheSecondCostsAVideoAndTheScreenThenGoes) {

@@ -39,17 +39,6 @@ class MissionBuckets : public ZQCore::SaveData::SaveDataManager::IDelegate {
   }
 };
 
-// Answers every rewarded video with the scripted result.
-class ScriptedAds : public CoreTest::FakeAdsManager {
- public:
-  void ShowRewardAdAd(const std::string& location, std::function<void(VideoResult)> onFinished) override {
-    locations.push_back(location);
-    if (onFinished) onFinished(result);
-  }
-  VideoResult result = VideoResult::Finished;
-  std::vector<std::string> locations;
-};
-
 class MissionTest : public SwervixTest::SaveDataTest {
  protected:
   void SetUp() override {
@@ -64,7 +53,7 @@ class MissionTest : public SwervixTest::SaveDataTest {
     audioInterface->m_audioSoundList = &sounds;
     audio.Initialise(audioInterface);
     ZQCore::Umbrella::InitialiseAudioUmbrella(&audio);
-    ads = Engine::GameObject::Create("AdsManager")->AddComponent<ScriptedAds>();
+    ads = Engine::GameObject::Create("AdsManager")->AddComponent<CoreTest::VideoAds>();
     ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
     MissionWidget::RegisterTemplate();
     MissionEvents::MissionCompleteAnimationDone.Add(this, [this] { ++completionsDone; });
@@ -98,7 +87,7 @@ class MissionTest : public SwervixTest::SaveDataTest {
   ZQAudio::AudioSoundList sounds;
   CoreTest::RecordingAudioManager audio;
   AnalyticsTest::Settings settings;
-  ScriptedAds* ads = nullptr;
+  CoreTest::VideoAds* ads = nullptr;
   int completionsDone = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "ads/VideoResult.h"
 #include "core/events/NotificationEvents.h"
+#include "core/UmbrellaFakes.h"
 #include "core/events/OldUIEvents.h"
 #include "core/localisation/TextManager.h"
 #include "core/services/IAdsManager.h"
@@ -30,38 +31,6 @@ using namespace XPTest;
 using OldCore::XP::XPRewardScreen;
 using ZQAds::Ads::VideoResult;
 
-// Rewarded videos the test answers.
-class ScriptedAds : public ZQCore::Services::IAdsManager {
- public:
-  void Initialise(ZQAds::Ads::AdSystemRewardVideos::IDelegate*, ZQAds::Ads::AdSystemInterstitials::IDelegate*,
-                  ZQAds::Ads::AdSystemBanners::IDelegate*, ZQAds::Ads::AdSystemNative::IDelegate*,
-                  ZQCore::Services::IXPromoManager*) override {}
-  void CoreInitialisationCompleted() override {}
-  void DoOnApplicationPause(bool) override {}
-  bool CanShowInterstitial(const std::string&, bool) override { return false; }
-  void TryToShowInterstitial(const std::string&, std::function<void()>, bool) override {}
-  void ShowRewardAdAd(const std::string& location, std::function<void(VideoResult)> onFinished) override {
-    locations.push_back(location);
-    pending = std::move(onFinished);
-  }
-  void EnableBannerAds(bool) override {}
-  void SetBannerSizeToRegular() override {}
-  void SetBannerSizeToRectangular() override {}
-  void SetBannerBackgroundColor(Engine::Color) override {}
-  void ShowNativeAd(const std::string&, Engine::Object*, std::function<void()>) override {}
-  std::vector<ZQCore::Services::IAdsProvider*> GetProvidersInProject() override { return {}; }
-
-  void Answer(VideoResult result) {
-    auto callback = std::move(pending);
-    pending = nullptr;
-    ASSERT_TRUE(callback);
-    callback(result);
-  }
-
-  std::vector<std::string> locations;
-  std::function<void(VideoResult)> pending;
-};
-
 class XPRewardScreenTest : public XPFixture {
  protected:
   void SetUp() override {
@@ -70,7 +39,8 @@ class XPRewardScreenTest : public XPFixture {
     XP().delayLaterButtonForXLevels = 1;
     text.Initialise("en");
     ZQCore::Umbrella::InitialiseLocalisationUmbrella(&text);
-    ads = Engine::GameObject::Create("Ads")->AddComponent<ScriptedAds>();
+    ads = Engine::GameObject::Create("Ads")->AddComponent<CoreTest::VideoAds>();
+    ads->hold = true;
     ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
   }
 
@@ -113,7 +83,7 @@ class XPRewardScreenTest : public XPFixture {
   }
 
   ZQLocalisation::Localisation::TextManager text;
-  ScriptedAds* ads = nullptr;
+  CoreTest::VideoAds* ads = nullptr;
   std::vector<std::string> closes;
 };
 
@@ -153,12 +123,12 @@ TEST_F(XPRewardScreenTest, LaterShowsAfterTheDelayedLevelsAndOnlyThenCanEquippin
     Press(screen, "ButtonsGroup/EquipButton");
     EXPECT_EQ(ads->locations.size(), row.videoMark ? 1u : 0u);
     if (row.videoMark) {
-      ads->Answer(VideoResult::Failed);
+      ASSERT_TRUE(ads->Answer(VideoResult::Failed));
       EXPECT_EQ(InfoPopups(), 1);
       EXPECT_FALSE(screen.IsBusy()) << "the buttons work again";
       EXPECT_FALSE(screen.DidEquip());
       Press(screen, "ButtonsGroup/EquipButton");
-      ads->Answer(VideoResult::Finished);
+      ASSERT_TRUE(ads->Answer(VideoResult::Finished));
       EXPECT_EQ(ads->locations.back(), XPRewardScreen::REWARD_SCREEN_EQUIP_REWARD_AD);
     }
     EXPECT_TRUE(screen.DidEquip());
@@ -193,7 +163,7 @@ TEST_F(XPRewardScreenTest, ARerollThatDrawsNothingKeepsTheFirstReward) {
   Own({"Theme_Neon_Purple"});  // after the reroll was offered: nothing else is left to draw
   Press(screen, "ButtonsGroup/RerollButton");
   world().RunFor(0.5 + Engine::Testing::World::FRAME);
-  ads->Answer(VideoResult::Finished);
+  ASSERT_TRUE(ads->Answer(VideoResult::Finished));
   EXPECT_EQ(screen.GetItem()->clientID, "07_Sports_Black");
   EXPECT_FALSE(screen.IsBusy());
 }
@@ -285,7 +255,8 @@ TEST_F(XPRewardScreenTest, ARerollDrawsAnotherItemOnceAndItsOtherResultsKeepTheF
     Levels({{2, 200}, {3, 300}});
     text.Initialise("en");
     ZQCore::Umbrella::InitialiseLocalisationUmbrella(&text);
-    ads = Engine::GameObject::Create("Ads")->AddComponent<ScriptedAds>();
+    ads = Engine::GameObject::Create("Ads")->AddComponent<CoreTest::VideoAds>();
+    ads->hold = true;
     ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
     XPRewardScreen& screen = Open(3, Item("07_Sports_Black"));
     OpenBox(screen);
@@ -296,7 +267,7 @@ TEST_F(XPRewardScreenTest, ARerollDrawsAnotherItemOnceAndItsOtherResultsKeepTheF
     EXPECT_TRUE(ads->locations.empty());
     world().Frames(3);
     ASSERT_EQ(ads->locations, std::vector<std::string>{XPRewardScreen::REWARD_REROLL});
-    ads->Answer(row.result);
+    ASSERT_TRUE(ads->Answer(row.result));
     EXPECT_EQ(screen.GetItem()->clientID != "07_Sports_Black", row.replaced);
     EXPECT_EQ(screen.GetOldClientIDOfReward(), row.replaced ? "07_Sports_Black" : "");
     EXPECT_EQ(InfoPopups(), row.popups);

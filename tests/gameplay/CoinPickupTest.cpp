@@ -47,29 +47,13 @@ class DoubleCoinsMarket : public CoreTest::FakeMarket {
 
 class CoinPickupTest : public GameTest::GameFixture {
  protected:
+  ZQCore::Services::IMarketManager* MakeMarket() override { return &market; }
   void SetUp() override {
     GameFixture::SetUp();
     Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
     Umbrella::InitialiseGameSettingsUmbrella(&settings);
-    Umbrella::InitialiseMarketUmbrella(&market);
   }
-  // A car without gravity, held where a test puts it.
-  Car* MakeCar(Vector3 position) {
-    Engine::GameObject* root = Engine::GameObject::Create("Car");
-    root->transform()->SetPosition(position);
-    auto* body = root->AddComponent<Engine::Rigidbody>();
-    body->SetUseGravity(false);
-    root->AddComponent<Engine::CapsuleCollider>()->SetHeight(1.2f);
-    Engine::GameObject* rotate = Engine::GameObject::Create("Rotate");
-    rotate->transform()->SetParent(root->transform(), false);
-    Engine::GameObject* tilt = Engine::GameObject::Create("Tilt");
-    tilt->transform()->SetParent(rotate->transform(), false);
-    auto* car = root->AddComponent<Car>();
-    car->m_rigidBody = body;
-    car->m_rotateNode = rotate->transform();
-    car->m_tiltNode = tilt->transform();
-    return car;
-  }
+  static Car* MakeCar(Vector3 position) { return GameTest::MakeWeightlessCar(position); }
   Engine::GameObject* MakeCoin(Vector3 at) {
     Engine::GameObject* coin = Engine::Templates::Instantiate("Track/CoinPickup");
     coin->transform()->SetPosition(at);

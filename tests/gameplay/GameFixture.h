@@ -29,11 +29,15 @@
 #include "core/ui/PopUpBase.h"
 #include "core/umbrella/Umbrella.h"
 #include "engine/Application.h"
+#include "engine/Collision.h"
+#include "engine/Rigidbody.h"
 #include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Templates.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
+#include "gameplay/Car.h"
 #include "gameplay/GameController.h"
 #include "gameplay/ProjectSaveDataInterface.h"
 #include "server/EndpointRecorder.h"
@@ -94,6 +98,24 @@ class RecordingUseStats : public ZQCore::Stats::UseStatsManager {
 
 // A popup open from its initialisation until it is closed (gone at the end of that frame).
 class OpenPopup : public ZQCore::PopUpBase {};
+
+// A car without gravity, held where a test puts it: enough of the car for triggers and its state.
+inline Car* MakeWeightlessCar(Engine::Vector3 position) {
+  Engine::GameObject* root = Engine::GameObject::Create("Car");
+  root->transform()->SetPosition(position);
+  auto* body = root->AddComponent<Engine::Rigidbody>();
+  body->SetUseGravity(false);
+  root->AddComponent<Engine::CapsuleCollider>()->SetHeight(1.2f);
+  Engine::GameObject* rotate = Engine::GameObject::Create("Rotate");
+  rotate->transform()->SetParent(root->transform(), false);
+  Engine::GameObject* tilt = Engine::GameObject::Create("Tilt");
+  tilt->transform()->SetParent(rotate->transform(), false);
+  auto* car = root->AddComponent<Car>();
+  car->m_rigidBody = body;
+  car->m_rotateNode = rotate->transform();
+  car->m_tiltNode = tilt->transform();
+  return car;
+}
 
 class GameFixture : public testing::Test {
  protected:

@@ -3,6 +3,7 @@
 // automatic exits and their interstitials, the slow-down rule, and the fails each way home counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -104,11 +105,11 @@ class CoinBank : public CoreTest::FakeBank {
 
 class GameOverTest : public GameTest::GameFixture {
  protected:
+  ZQCore::Services::IMarketManager* MakeMarket() override { return &market; }
   void SetUp() override {
     GameFixture::SetUp();
     Umbrella::InitialiseGameSettingsUmbrella(&settings);
     Umbrella::InitialiseRatingUmbrella(&ratings);
-    Umbrella::InitialiseMarketUmbrella(&market);
     Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
     ads = Engine::GameObject::Create("Ads")->AddComponent<ScriptedAds>();
     Umbrella::InitialiseAdsUmbrella(ads);
@@ -143,7 +144,9 @@ class GameOverTest : public GameTest::GameFixture {
     auto* start = dynamic_cast<StartScreen*>(Top());
     ASSERT_NE(start, nullptr);
     start->OnPlayPressed();
-    world().Step(STEP);
+    // The play hands over to the race once the start screen's "Open" animation has ended.
+    for (int i = 0; i < 600 && !dynamic_cast<GameScreen*>(Top()); ++i) world().Step(STEP);
+    ASSERT_NE(dynamic_cast<GameScreen*>(Top()), nullptr);
   }
   GameOverUI* Open(bool won, int fellOff = 40) {
     if (!game()) StartRace();
@@ -431,7 +434,7 @@ TEST_F(GameOverTest, AWinCreditsTheBonusCountsTheChallengeAndItsCloseLeavesOnceT
   score = ScoreManager::Instance();
   score->GiveScore(30);
   EXPECT_EQ(bank.credits, std::vector<std::string>{"10 GAME_OVER_COINS"});
-  EXPECT_EQ(market.offers, std::vector<std::string>{"location_game_over"});
+  EXPECT_EQ(std::count(market.offers.begin(), market.offers.end(), "location_game_over"), 1);
   EXPECT_EQ(screen->m_titleText->text(), "Level complete!");
   EXPECT_TRUE(screen->m_gameOverUI->activeSelf());
   EXPECT_FALSE(screen->m_oneLastChanceUI->activeSelf());

@@ -33,22 +33,7 @@ class TutorialAndDebugTest : public GameTest::GameFixture {
     return object;
   }
   // A car body without gravity, placed by the test.
-  Car* MakeCar() {
-    Engine::GameObject* root = Engine::GameObject::Create("Car");
-    root->transform()->SetPosition({0, 50, 0});
-    auto* body = root->AddComponent<Engine::Rigidbody>();
-    body->SetUseGravity(false);
-    root->AddComponent<Engine::CapsuleCollider>()->SetHeight(1.2f);
-    Engine::GameObject* rotate = Engine::GameObject::Create("Rotate");
-    rotate->transform()->SetParent(root->transform(), false);
-    Engine::GameObject* tilt = Engine::GameObject::Create("Tilt");
-    tilt->transform()->SetParent(rotate->transform(), false);
-    auto* car = root->AddComponent<Car>();
-    car->m_rigidBody = body;
-    car->m_rotateNode = rotate->transform();
-    car->m_tiltNode = tilt->transform();
-    return car;
-  }
+  static Car* MakeCar() { return GameTest::MakeWeightlessCar({0, 50, 0}); }
   void MoveTo(Car* car, Vector3 position) {
     car->GetRigidbody()->SetPosition(position);
     world().Frames(3, FRAME);

@@ -14,6 +14,8 @@ namespace {
 
 constexpr float INTRO_SECONDS = 0.25f;
 constexpr float OUTRO_SECONDS = 0.2f;
+constexpr float SLIDE_SECONDS = 0.15f;
+constexpr float REST_SECONDS = 0.05f;
 
 Engine::GameObject* Child(Engine::GameObject* parent, const std::string& name) {
   Engine::GameObject* child = Engine::GameObject::Create(name);
@@ -88,6 +90,37 @@ Engine::Button* AddButton(const PopupFrame& frame, const std::string& name, cons
   rect->SetSizeDelta({420, 120});
   AddText(object, "Label", label, 44, {0, 0}, {400, 110})->SetColor({1, 1, 1, 1});
   return button;
+}
+
+UIAnimator* BuildSwitch(Engine::GameObject* parent, const std::string& name, const std::string& label, float y,
+                        const SwitchStates& states) {
+  auto place = [](Engine::GameObject* object, Engine::Vector2 position, Engine::Vector2 size) {
+    Engine::RectTransform* rect = object->AddComponent<Engine::RectTransform>();
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return object;
+  };
+  Engine::GameObject* object = place(Child(parent, name), {160, y}, {200, 90});
+  object->AddComponent<Engine::Image>()->SetColor({0.8f, 0.8f, 0.8f, 1});
+  object->AddComponent<Engine::Button>();
+  place(Child(object, "Knob"), {-50, 0}, {90, 90})->AddComponent<Engine::Image>()->SetColor({0.2f, 0.6f, 0.3f, 1});
+  place(Child(parent, name + "Label"), {-200, y}, {380, 90})->AddComponent<Engine::Text>()->SetText(label);
+
+  auto* animator = object->AddComponent<Engine::Animator>();
+  animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+  using Engine::AnimatedProperty;
+  using Engine::AnimationCurve;
+  animator->AddState(states.on, REST_SECONDS)
+      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::Constant(0, REST_SECONDS, 50));
+  animator->AddState(states.off, REST_SECONDS)
+      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::Constant(0, REST_SECONDS, -50));
+  animator->AddState(states.slideOn, SLIDE_SECONDS)
+      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::EaseInOut(0, -50, SLIDE_SECONDS, 50));
+  animator->AddState(states.slideOff, SLIDE_SECONDS)
+      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::EaseInOut(0, 50, SLIDE_SECONDS, -50));
+  auto* toggle = object->AddComponent<UIAnimator>();
+  for (const char* state : {states.on, states.off, states.slideOn, states.slideOff}) toggle->AddState(state);
+  return toggle;
 }
 
 void Register() {

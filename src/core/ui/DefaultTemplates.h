@@ -9,6 +9,10 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 
+namespace ZQCore {
+class UIAnimator;
+}
+
 namespace ZQCore::DefaultTemplates {
 
 inline constexpr const char* INFO_POPUP = "Prefabs/Popups/PopUpInfo";
@@ -25,6 +29,18 @@ struct PopupFrame {
 PopupFrame BuildPopupFrame(const std::string& name, const std::string& title, const std::string& body);
 // A labelled button at the bottom of the panel.
 Engine::Button* AddButton(const PopupFrame& frame, const std::string& name, const std::string& label);
+
+// The four states of a settings switch: at rest at either end, and sliding between them.
+struct SwitchStates {
+  const char* on;
+  const char* off;
+  const char* slideOn;
+  const char* slideOff;
+};
+// A labelled switch at height `y` of `parent`; its knob slides in real time and rests at either end.
+// The switch object carries the Button the caller listens to.
+UIAnimator* BuildSwitch(Engine::GameObject* parent, const std::string& name, const std::string& label, float y,
+                        const SwitchStates& states);
 
 // The information and no-connection popups.
 void Register();

@@ -137,9 +137,6 @@ void PopUpSettings::ShowSlide(ZQCore::UIAnimator* toggle, bool on) {
 
 namespace {
 
-constexpr float SLIDE_SECONDS = 0.15f;
-constexpr float REST_SECONDS = 0.05f;
-
 Engine::GameObject* Child(Engine::GameObject* parent, const std::string& name, Engine::Vector2 position,
                           Engine::Vector2 size) {
   Engine::GameObject* child = Engine::GameObject::Create(name);
@@ -160,34 +157,11 @@ Engine::Text* Caption(Engine::GameObject* parent, const std::string& text) {
   return caption;
 }
 
-// A switch: its knob slides in real time between the two ends, and rests at either.
 ZQCore::UIAnimator* Toggle(Engine::GameObject* parent, const std::string& name, const std::string& label,
                            float y) {
-  Engine::GameObject* object = Child(parent, name, {160, y}, {200, 90});
-  object->AddComponent<Engine::Image>()->SetColor({0.8f, 0.8f, 0.8f, 1});
-  object->AddComponent<Engine::Button>();
-  Engine::GameObject* knob = Child(object, "Knob", {-50, 0}, {90, 90});
-  knob->AddComponent<Engine::Image>()->SetColor({0.2f, 0.6f, 0.3f, 1});
-  Child(parent, name + "Label", {-200, y}, {380, 90})->AddComponent<Engine::Text>()->SetText(label);
-
-  auto* animator = object->AddComponent<Engine::Animator>();
-  animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
-  using Engine::AnimatedProperty;
-  using Engine::AnimationCurve;
-  animator->AddState(PopUpSettings::ANIM_ON, REST_SECONDS)
-      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::Constant(0, REST_SECONDS, 50));
-  animator->AddState(PopUpSettings::ANIM_OFF, REST_SECONDS)
-      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::Constant(0, REST_SECONDS, -50));
-  animator->AddState(PopUpSettings::ANIM_SLIDEON, SLIDE_SECONDS)
-      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::EaseInOut(0, -50, SLIDE_SECONDS, 50));
-  animator->AddState(PopUpSettings::ANIM_SLIDEOFF, SLIDE_SECONDS)
-      .Curve("Knob", AnimatedProperty::LocalPositionX, AnimationCurve::EaseInOut(0, 50, SLIDE_SECONDS, -50));
-  auto* toggle = object->AddComponent<ZQCore::UIAnimator>();
-  for (const char* state : {PopUpSettings::ANIM_ON, PopUpSettings::ANIM_OFF, PopUpSettings::ANIM_SLIDEON,
-                            PopUpSettings::ANIM_SLIDEOFF}) {
-    toggle->AddState(state);
-  }
-  return toggle;
+  return ZQCore::DefaultTemplates::BuildSwitch(
+      parent, name, label, y,
+      {PopUpSettings::ANIM_ON, PopUpSettings::ANIM_OFF, PopUpSettings::ANIM_SLIDEON, PopUpSettings::ANIM_SLIDEOFF});
 }
 
 Engine::Button* TextButton(Engine::GameObject* parent, const std::string& name, const std::string& label,
