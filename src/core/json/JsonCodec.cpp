@@ -837,37 +837,64 @@ class Writer {
     Put(escape, sizeof escape);
   }
 
-  // Plain bytes go over a word at a time: each word is stored whole, then kept up to the first byte
-  // that needs escaping, so the room reserved holds a word's slack. `after`, when not zero, follows
-  // the closing quote.
-  void WriteText(std::string_view text, char after = 0) {
+  // The high bit of each byte of x that needs escaping; borrows can only flag bytes above a flagged
+  // one, so the lowest flag is exact.
+  static std::uint64_t EscapeFlags(std::uint64_t x) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::uint64_t quote = x ^ (kOnes * '"');
+    const std::uint64_t backslash = x ^ (kOnes * '\\');
+    const std::uint64_t del = x ^ (kOnes * 0x7F);
+    return (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | x | ((x - kOnes * 0x20) & ~x) |
+            ((del - kOnes) & ~del)) &
+           kHighs;
+  }
+
+  // The n bytes at p (0 < n < 8) in the low bytes of a word, the rest zero, with no read past p + n.
+  static std::uint64_t LoadShort(const unsigned char* p, std::size_t n) {
+    if (n >= 4) {
+      std::uint32_t low, high;
+      std::memcpy(&low, p, 4);
+      std::memcpy(&high, p + n - 4, 4);
+      return low | std::uint64_t{high} << ((n - 4) * 8);
+    }
+    return std::uint64_t{p[0]} | std::uint64_t{p[n / 2]} << (n / 2 * 8) | std::uint64_t{p[n - 1]} << ((n - 1) * 8);
+  }
+
+  // Plain bytes go over a word at a time, a short rest too: each word is stored whole, then kept up
+  // to the first byte that needs escaping, so the room reserved holds a word's slack. `after`, when
+  // not zero, follows the closing quote.
+  void WriteText(std::string_view text, char after = 0) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     char* out = Room(text.size() + 2 + 8);
     *out++ = '"';
     for (;;) {
+      std::uint64_t flags = 0;
       while (end - p >= 8) {
         std::uint64_t x;
         std::memcpy(&x, p, 8);
         std::memcpy(out, &x, 8);
-        const std::uint64_t quote = x ^ (kOnes * '"');
-        const std::uint64_t backslash = x ^ (kOnes * '\\');
-        const std::uint64_t del = x ^ (kOnes * 0x7F);
-        const std::uint64_t flags = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | x |
-                                     ((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) &
-                                    kHighs;
-        if (flags != 0) {
-          const auto plain = static_cast<std::size_t>(std::countr_zero(flags) >> 3);
-          out += plain;
-          p += plain;
-          break;
-        }
+        flags = EscapeFlags(x);
+        if (flags != 0) break;
         out += 8;
         p += 8;
       }
-      while (p < end && Is(*p, kWriteAsIs)) *out++ = static_cast<char>(*p++);
+      if (flags == 0 && p < end) {
+        const auto n = static_cast<std::size_t>(end - p);
+        const std::uint64_t x = LoadShort(p, n);
+        std::memcpy(out, &x, 8);
+        flags = EscapeFlags(x) & ((std::uint64_t{1} << (n * 8)) - 1);
+        if (flags == 0) {
+          out += n;
+          p = end;
+        }
+      }
+      if (flags != 0) {
+        const auto plain = static_cast<std::size_t>(std::countr_zero(flags) >> 3);
+        out += plain;
+        p += plain;
+      }
       if (p == end) break;
       p_ = out;
       switch (*p) {
