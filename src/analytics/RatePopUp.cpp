@@ -200,48 +200,52 @@ Engine::Text* Label(Engine::GameObject* parent, const std::string& name, Engine:
 
 void RatePopUp::RegisterTemplate() {
   Engine::Templates::Register<RatePopUp>(TEMPLATE_PATH, [] {
-    ZQCore::DefaultTemplates::PopupFrame frame = ZQCore::DefaultTemplates::BuildPopupFrame("RatePopUp", "", "");
-    auto* popup = frame.root->AddComponent<RatePopUp>();
-    popup->m_title = frame.title;
-    popup->m_content = frame.body;
-    for (int i = 0; i < 5; ++i) {
-      Engine::GameObject* star = Child(frame.panel, "Star" + std::to_string(i + 1));
-      star->AddComponent<Engine::RectTransform>()->SetAnchoredPosition({-240.0f + 120.0f * static_cast<float>(i), -90});
-      star->AddComponent<Engine::Image>();
-      auto* animator = star->AddComponent<Engine::Animator>();
-      animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
-      animator->AddState(ANIM_EMPTY, 0.1f);
-      animator->AddState(ANIM_FILLEDIN, 0.2f);
-      animator->SetEntryState(ANIM_EMPTY);
-      popup->m_stars.push_back(animator);
-      const int number = i + 1;
-      const Engine::Ref<RatePopUp> self = popup;
-      star->AddComponent<Engine::Button>()->onClick.AddListener(Engine::Callback<>(star, std::function<void()>([self, number] {
-        if (RatePopUp* owner = self.Get()) owner->OnStarPressed(number);
-      }), self));
-    }
-    Engine::GameObject* action = Child(frame.panel, "ActionButton");
-    action->AddComponent<Engine::RectTransform>()->SetAnchoredPosition({0, -220});
-    action->AddComponent<Engine::Image>();
-    auto* button = action->AddComponent<Engine::Button>();
-    button->onClick.AddListener(Engine::Callback<>(popup, &RatePopUp::OnConfirmPressed));
-    popup->m_button = button;
-    popup->m_buttonText = Label(action, "Text", {0, 0});
-    Engine::GameObject* close = Child(frame.panel, "NotNowButton");
-    close->AddComponent<Engine::RectTransform>()->SetAnchoredPosition({380, 260});
-    close->AddComponent<Engine::Image>();
-    auto* closeButton = close->AddComponent<Engine::Button>();
-    closeButton->onClick.AddListener(Engine::Callback<>(popup, &RatePopUp::OnNotNowPressed));
-    popup->m_closeButton = closeButton;
-    Engine::GameObject* lock = Child(frame.root, "LockInputLayer");
-    auto* lockRect = lock->AddComponent<Engine::RectTransform>();
-    lockRect->SetAnchors({0, 0}, {1, 1});
-    lockRect->SetSizeDelta({0, 0});
-    lock->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.01f});
-    lock->SetActive(false);
-    popup->m_lockInputLayer = lock;
-    return frame.root;
+    return BuildTemplate("RatePopUp", [](Engine::GameObject* root) { return root->AddComponent<RatePopUp>(); });
   });
+}
+
+Engine::GameObject* RatePopUp::BuildTemplate(const std::string& rootName, RatePopUp* (*addPopup)(Engine::GameObject*)) {
+  ZQCore::DefaultTemplates::PopupFrame frame = ZQCore::DefaultTemplates::BuildPopupFrame(rootName, "", "");
+  RatePopUp* popup = addPopup(frame.root);
+  popup->m_title = frame.title;
+  popup->m_content = frame.body;
+  for (int i = 0; i < 5; ++i) {
+    Engine::GameObject* star = Child(frame.panel, "Star" + std::to_string(i + 1));
+    star->AddComponent<Engine::RectTransform>()->SetAnchoredPosition({-240.0f + 120.0f * static_cast<float>(i), -90});
+    star->AddComponent<Engine::Image>();
+    auto* animator = star->AddComponent<Engine::Animator>();
+    animator->SetUpdateMode(Engine::AnimatorUpdateMode::UnscaledTime);
+    animator->AddState(ANIM_EMPTY, 0.1f);
+    animator->AddState(ANIM_FILLEDIN, 0.2f);
+    animator->SetEntryState(ANIM_EMPTY);
+    popup->m_stars.push_back(animator);
+    const int number = i + 1;
+    const Engine::Ref<RatePopUp> self = popup;
+    star->AddComponent<Engine::Button>()->onClick.AddListener(Engine::Callback<>(star, std::function<void()>([self, number] {
+      if (RatePopUp* owner = self.Get()) owner->OnStarPressed(number);
+    }), self));
+  }
+  Engine::GameObject* action = Child(frame.panel, "ActionButton");
+  action->AddComponent<Engine::RectTransform>()->SetAnchoredPosition({0, -220});
+  action->AddComponent<Engine::Image>();
+  auto* button = action->AddComponent<Engine::Button>();
+  button->onClick.AddListener(Engine::Callback<>(popup, &RatePopUp::OnConfirmPressed));
+  popup->m_button = button;
+  popup->m_buttonText = Label(action, "Text", {0, 0});
+  Engine::GameObject* close = Child(frame.panel, "NotNowButton");
+  close->AddComponent<Engine::RectTransform>()->SetAnchoredPosition({380, 260});
+  close->AddComponent<Engine::Image>();
+  auto* closeButton = close->AddComponent<Engine::Button>();
+  closeButton->onClick.AddListener(Engine::Callback<>(popup, &RatePopUp::OnNotNowPressed));
+  popup->m_closeButton = closeButton;
+  Engine::GameObject* lock = Child(frame.root, "LockInputLayer");
+  auto* lockRect = lock->AddComponent<Engine::RectTransform>();
+  lockRect->SetAnchors({0, 0}, {1, 1});
+  lockRect->SetSizeDelta({0, 0});
+  lock->AddComponent<Engine::Image>()->SetColor({0, 0, 0, 0.01f});
+  lock->SetActive(false);
+  popup->m_lockInputLayer = lock;
+  return frame.root;
 }
 
 }  // namespace ZQRating

@@ -60,6 +60,9 @@ class RatePopUp : public ZQCore::PopUpBase {
 
   // Registers the library's template.
   static void RegisterTemplate();
+  // The library's tree, with `addPopup` putting the popup (this class or a game's own deriving from
+  // it) on the root named `rootName`.
+  static Engine::GameObject* BuildTemplate(const std::string& rootName, RatePopUp* (*addPopup)(Engine::GameObject*));
 
  protected:
   void Awake() override;

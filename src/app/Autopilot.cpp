@@ -2,6 +2,8 @@
 #include <cmath>
 #include <utility>
 
+#include "ads/AdBreakPopup.h"
+#include "ads/RewardAdBlocker.h"
 #include "analytics/RatePopUp.h"
 #include "app/GamePlayers.h"
 #include "core/ui/PopUpBase.h"
@@ -16,6 +18,7 @@
 #include "engine/Transform.h"
 #include "frontend/PopUpSettings.h"
 #include "frontend/ScreenManager.h"
+#include "frontend/SlowDownPowerUp.h"
 #include "frontend/StartScreen.h"
 #include "gameplay/Car.h"
 #include "gameplay/GameController.h"
@@ -112,6 +115,7 @@ class Autopilot final : public Engine::Component {
     m_play.Watch(PlayButton());
     m_start.Watch(StartButton());
     m_notNow.Watch(NotNowButton());
+    m_adBreak.Watch(AdBreakButton());
     WatchGameOver();
   }
 
@@ -134,6 +138,18 @@ class Autopilot final : public Engine::Component {
     auto* popup = Engine::Object::FindObjectOfType<ZQRating::RatePopUp>();
     return popup ? popup->m_closeButton.Get() : nullptr;
   }
+  // The ad break's video when it offers one (the autopilot watches it), else its collect, else its
+  // no-thanks.
+  static Engine::Button* AdBreakButton() {
+    auto* popup = Engine::Object::FindObjectOfType<ZQAds::UI::AdBreakPopup>();
+    if (!popup) return nullptr;
+    for (const Engine::Ref<Engine::GameObject>& object :
+         {popup->m_rewardButton, popup->m_collectButton, popup->m_noThanksButton}) {
+      Engine::GameObject* button = object.Get();
+      if (button && button->activeInHierarchy()) return button->GetComponent<Engine::Button>();
+    }
+    return nullptr;
+  }
   static Engine::Button* PanelButton(const Engine::Ref<Engine::GameObject>& panel, const char* name) {
     Engine::Transform* button = panel ? panel->transform()->Find(name) : nullptr;
     return button ? button->gameObject()->GetComponent<Engine::Button>() : nullptr;
@@ -146,26 +162,31 @@ class Autopilot final : public Engine::Component {
     m_gameOverSeenAt = Engine::Time::realtimeSinceStartupAsDouble();
     m_gameOverPressed = false;
     m_videoTried = false;
+    m_slowDownTried = false;
     if (screen) m_fallOver = true;
   }
-  // A popup over the game-over screen (an offer, a failed video's notice) is closed first.
+  // A popup over the game-over screen (an offer, a failed video's notice) is closed first. The
+  // reward-ad blocker waits for its video and the ad break for its own answer.
   static bool CloseOpenPopup() {
     auto* popup = Engine::Object::FindObjectOfType<ZQCore::PopUpBase>();
-    if (popup) popup->Close(false);  // once: a closing popup ignores it
+    const bool waits = dynamic_cast<ZQAds::UI::RewardAdBlocker*>(popup) || dynamic_cast<ZQAds::UI::AdBreakPopup*>(popup);
+    if (popup && !waits) popup->Close(false);  // once: a closing popup ignores it
     return popup != nullptr;
   }
-  // After a win the result panel's close. An offer in coins is taken; a video is tried once, then
-  // declined; without an offer the panel's decline.
+  // After a win the result panel's close. An offer in coins is taken; a video is tried once and, once
+  // it has failed, declined; without an offer the panel's decline.
   void PressGameOver() {
     auto* screen = dynamic_cast<GameOverUI*>(Top());
     if (!screen || screen->instanceId() != m_gameOver || m_gameOverPressed) return;
     if (Engine::Time::realtimeSinceStartupAsDouble() - m_gameOverSeenAt < GAME_OVER_PRESS_DELAY) return;
-    if (CloseOpenPopup()) return;
+    // The reward blocker is up while a video is obtained (the offer's or the slow-down's): it is left alone.
+    if (screen->videoPending() || SlowDownVideoPending(*screen) || CloseOpenPopup()) return;
     if (screen->m_gameWon) {
       Engine::Button* close = PanelButton(screen->m_gameOverUI, "CloseButton");
       if (close && close->Click()) m_gameOverPressed = true;
       return;
     }
+    if (PressSlowDown(*screen)) return;
     if (screen->offerMade() && screen->offerAnswered()) return;
     Engine::Button* accept = PanelButton(screen->m_oneLastChanceUI, "OneLastChanceButton");
     Engine::Button* decline = PanelButton(screen->m_oneLastChanceUI, "NoThanksButton");
@@ -181,11 +202,27 @@ class Autopilot final : public Engine::Component {
     }
     if (decline && decline->Click()) m_gameOverPressed = true;
   }
+  static bool SlowDownVideoPending(const GameOverUI& screen) {
+    const SlowDownPowerUp* offer = screen.m_slowDownPowerUp.Get();
+    return offer && offer->videoPending();
+  }
+  // The slow-down offer's video, once; when its result leaves the offer up, no thanks.
+  bool PressSlowDown(const GameOverUI& screen) {
+    SlowDownPowerUp* offer = screen.m_slowDownPowerUp.Get();
+    if (!offer || !offer->gameObject()->activeInHierarchy()) return false;
+    Engine::Button* button = PanelButton(offer->gameObject(), m_slowDownTried ? "NoThanksButton" : "VideoButton");
+    if (button && button->Click()) {
+      if (m_slowDownTried) m_gameOverPressed = true;
+      m_slowDownTried = true;
+    }
+    return true;
+  }
   void PressButtons() {
     // Play waits while the settings visit runs and its popup is still there.
     if (m_settingsStep == SettingsStep::Done && !m_settings.Get()) m_play.PressIfDue(PlayButton());
     m_start.PressIfDue(StartButton());
     m_notNow.PressIfDue(NotNowButton());
+    m_adBreak.PressIfDue(AdBreakButton());
     PressGameOver();
   }
   // Holds the pointer while the car should head along +x; the level loop reads it next frame.
@@ -194,7 +231,8 @@ class Autopilot final : public Engine::Component {
     const Car* car = game ? game->GetCar() : nullptr;
     const TrackController* track = TrackController::m_instance.Get();
     const bool driving = car && track && car->GetCarState() == Car::CarState::DRIVING;
-    const bool hold = driving && !LettingGo() && ShouldHeadAlongX(*car, *track);
+    // Letting go turns the car off the side of its section, so it falls where it is.
+    const bool hold = driving && LettingGo() != ShouldHeadAlongX(*car, *track);
     if (hold == m_held) return;
     if (hold) {
       Engine::Input::PressPointer(0, 0, 0);
@@ -203,7 +241,7 @@ class Autopilot final : public Engine::Component {
     }
     m_held = hold;
   }
-  // With --fall-at: past that share of the track the car goes straight on, once per level.
+  // With --fall-at: past that share of the track the car is steered off it, once per level.
   bool LettingGo() {
     if (g_config.fallAt < 0) return false;
     const LevelManager* levels = LevelManager::Exist() ? LevelManager::Instance() : nullptr;
@@ -268,10 +306,12 @@ class Autopilot final : public Engine::Component {
   PendingPress m_play;
   PendingPress m_start;
   PendingPress m_notNow;
+  PendingPress m_adBreak;
   Engine::ObjectId m_gameOver;
   double m_gameOverSeenAt = 0;
   bool m_gameOverPressed = false;
   bool m_videoTried = false;
+  bool m_slowDownTried = false;
   int m_fellAtLevel = -1;
   bool m_fallOver = true;  // the let-go of m_fellAtLevel ended with its game-over screen
   SettingsStep m_settingsStep = SettingsStep::Waiting;

@@ -33,7 +33,6 @@
 #include "analytics/GDPRData.h"
 #include "analytics/GDPRInterface.h"
 #include "analytics/PopUpGDPR.h"
-#include "analytics/RatePopUp.h"
 #include "analytics/RatingInterface.h"
 #include "app/AnalyticsLog.h"
 #include "app/DeviceFacts.h"
@@ -90,6 +89,7 @@
 #include "engine/World.h"
 #include "frontend/GameCoreInterface.h"
 #include "frontend/GameCoreEvents.h"
+#include "frontend/SwervixRateUsPopUp.h"
 #include "gameplay/ProjectSaveDataInterface.h"
 #include "settings/GameSettingsEvents.h"
 #include "settings/GameSettingsInterface.h"
@@ -194,6 +194,7 @@ class BootReporter final : public Engine::Component {
     ZQGameCore::GameCoreEvents::MoneyValueChanged.Add(this, &BootReporter::OnMoneyValueChanged);
     ZQMarket::MarketEvents::ProductsFetched.Add(this, &BootReporter::OnProductsFetched);
     ZQAds::Ads::AdEvents::InterstitialAdShown.Add(this, &BootReporter::OnInterstitialAdShown);
+    ZQAds::Ads::AdEvents::AdBreakFinishedEvent.Add(this, &BootReporter::OnAdBreakFinished);
   }
   void OnDestroy() override {
     CoreEvents::OnSplashScreenCompleted.Remove(this, &BootReporter::OnSplashScreenCompleted);
@@ -210,6 +211,7 @@ class BootReporter final : public Engine::Component {
     ZQGameCore::GameCoreEvents::MoneyValueChanged.Remove(this, &BootReporter::OnMoneyValueChanged);
     ZQMarket::MarketEvents::ProductsFetched.Remove(this, &BootReporter::OnProductsFetched);
     ZQAds::Ads::AdEvents::InterstitialAdShown.Remove(this, &BootReporter::OnInterstitialAdShown);
+    ZQAds::Ads::AdEvents::AdBreakFinishedEvent.Remove(this, &BootReporter::OnAdBreakFinished);
   }
   // The first banner on screen.
   void LateUpdate() override {
@@ -238,6 +240,7 @@ class BootReporter final : public Engine::Component {
   void OnPopupShown(ZQCore::PopUpBase* popup) {
     Report("popup opened: " + popup->gameObject()->name());
     if (dynamic_cast<ZQAds::UI::RewardAdBlocker*>(popup)) Report("reward blocker up");
+    if (dynamic_cast<ZQAds::UI::AdBreakPopup*>(popup)) Report("ad break");
   }
   void OnPopupClosed(ZQCore::PopUpBase* popup) {
     Report("popup closed: " + popup->gameObject()->name());
@@ -245,6 +248,7 @@ class BootReporter final : public Engine::Component {
   }
   void OnGameSettingsUpdated() { Report("remote settings arrived"); }
   void OnInterstitialAdShown(const std::string& location) { Report("interstitial " + location + " shown"); }
+  void OnAdBreakFinished(int64_t coins) { Report("ad break: +" + std::to_string(coins) + " coins"); }
   void OnSettingsWaitRanOut() { Report("no remote settings after " + Seconds() + ": the main scene may load"); }
   void OnLoadScreenClosed() { Report("loading screen closed after " + Seconds()); }
   void OnCanvasChanged() { Report("scene " + Engine::Scenes::activeSceneName() + " activated: its canvas took over"); }
@@ -443,7 +447,7 @@ void BuildBootScene() {
   gameSettings->m_gameSettingsScriptable =
       std::make_shared<ZQGameSettings::Interface::GameSettingsScriptable>(DEFAULT_SETTINGS_ASSET);
   auto* rating = object->AddComponent<ZQRating::RatingInterface>();
-  rating->m_prefabRatingPopUp = ZQRating::RatePopUp::TEMPLATE_PATH;
+  rating->m_prefabRatingPopUp = SwervixRateUsPopUp::TEMPLATE_PATH;
   auto* market = object->AddComponent<ZQMarket::MarketInterface>();
   market->m_prefabSpecialOffer = ZQMarket::SpecialOfferPopup::TEMPLATE_PATH;
   auto* crossPromotion = object->AddComponent<ZQCrossPromotion::CrossPromotionInterface>();

@@ -2,7 +2,8 @@
 // Who plays the race in the executable, and what it reports: the autopilot presses the start
 // screen's play button and the race screen's start button one frame after each can be pressed (on
 // the run's first start screen, after opening the settings, switching sound effects off and on and
-// closing them), and the game-over screen's continue or no-thanks 1 s of real time after it appears;
+// closing them), the game-over screen's continue or no-thanks 1 s of real time after it appears
+// (the slow-down offer's video first, when it is offered), and the ad break's video;
 // scripted taps steer instead of it; the reporter prints one line per thing a player would see; a
 // counter notes each level that has ended.
 #include <cstdint>

@@ -1,9 +1,10 @@
 // Prints what a player would see happen in the race, one line each: the screen on top, the car on
-// the start line, the level banner and the countdown's numbers, the start button, the car driving
-// and steering, the finish, the fall, the result, the start screen and its cars, the remove-ads
-// button, a mission card and the settings popup's sound switch (popups themselves have their own
-// lines). Lines about states are printed at the end of the frame that changed them; the others when
-// their event happens.
+// the start line (and its top speed when slowed down), the level banner and the countdown's numbers,
+// the start button, the car driving and steering, the finish, the fall, the result, the slow-down
+// offer taken, the start screen and its cars, the remove-ads button, a mission card, the settings
+// popup's sound switch and the ambient cross-promotion's ad (popups themselves have their own lines).
+// Lines about states are printed at the end of the frame that changed them; the others when their
+// event happens.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "engine/Graphic.h"
 #include "engine/NamedOperations.h"
 #include "engine/Time.h"
+#include "engine/VideoPlayer.h"
 #include "frontend/CarSelectCell.h"
 #include "frontend/CarSelectWidget.h"
 #include "frontend/InventoryItemThemeManager.h"
@@ -39,6 +41,8 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/TrackController.h"
 #include "server/EconomyRecords.h"
+#include "xpromo/CrossPromotionLocation.h"
+#include "xpromo/CrossPromotionWidgets.h"
 
 namespace Swervix::App {
 namespace {
@@ -94,6 +98,7 @@ class GameReporter final : public Engine::Component {
     GameEvents::RaceStarted.Add(this, &GameReporter::OnRaceStarted);
     GameEvents::RaceFinished.Add(this, &GameReporter::OnRaceFinished);
     GameEvents::PlayerFellOff.Add(this, &GameReporter::OnPlayerFellOff);
+    GameEvents::SlowDownActive.Add(this, &GameReporter::OnSlowDownActive);
     TrackController::TrackGenerated.Add(this, &GameReporter::OnTrackGenerated);
     ZQCore::Events::CoreEvents::PopupShown.Add(this, &GameReporter::OnPopupShown);
     OldCore::UIEvents::MissionWidgetCreated.Add(this, &GameReporter::OnMissionCard);
@@ -103,6 +108,7 @@ class GameReporter final : public Engine::Component {
     GameEvents::RaceStarted.Remove(this, &GameReporter::OnRaceStarted);
     GameEvents::RaceFinished.Remove(this, &GameReporter::OnRaceFinished);
     GameEvents::PlayerFellOff.Remove(this, &GameReporter::OnPlayerFellOff);
+    GameEvents::SlowDownActive.Remove(this, &GameReporter::OnSlowDownActive);
     TrackController::TrackGenerated.Remove(this, &GameReporter::OnTrackGenerated);
     ZQCore::Events::CoreEvents::PopupShown.Remove(this, &GameReporter::OnPopupShown);
     OldCore::UIEvents::MissionWidgetCreated.Remove(this, &GameReporter::OnMissionCard);
@@ -112,6 +118,7 @@ class GameReporter final : public Engine::Component {
     ReportTopScreen();
     ReportStartScreen();
     ReportRemoveAds();
+    ReportAmbient();
     ReportStartButton();
     ReportCar();
     ReportGameOver();
@@ -129,6 +136,16 @@ class GameReporter final : public Engine::Component {
     m_raceStartedFrame = frame;
     const LevelManager* levels = LevelManager::Exist() ? LevelManager::Instance() : nullptr;
     Say("level " + std::to_string((levels ? levels->GetCurrentLevel() : 0) + 1) + ": car on the start line");
+    ReportSlowedCar();
+  }
+  // A car held below the level's speed: the slow-down bought with a video.
+  void ReportSlowedCar() {
+    const GameController* game = GameController::m_instance.Get();
+    const TrackController* track = TrackController::m_instance.Get();
+    const Car* car = game ? game->GetCar() : nullptr;
+    const float speed = track ? track->GetCarSpeed() : 0;
+    if (!car || !(speed > 0) || car->m_topSpeed >= speed) return;
+    Say("slowed down: top speed " + std::to_string(std::lround(car->m_topSpeed / speed * 100)) + " %");
   }
   void OnTrackGenerated() {
     const TrackController* track = TrackController::m_instance.Get();
@@ -146,6 +163,7 @@ class GameReporter final : public Engine::Component {
   }
   void OnRaceFinished() { Say("finished"); }
   void OnPlayerFellOff() { Say("fell off"); }
+  void OnSlowDownActive() { Say("slow-down active"); }
   void OnPlayPressed() { Say("play pressed"); }
   void OnStartPressed() { Say("start pressed"); }
   void OnPopupShown(ZQCore::PopUpBase* popup) {
@@ -233,6 +251,28 @@ class GameReporter final : public Engine::Component {
     const bool shown = button->gameObject()->activeSelf();
     if (m_removeAdsShown != shown) Say(shown ? "remove-ads button: shown" : "remove-ads button: hidden");
     m_removeAdsShown = shown;
+  }
+
+  // The ad the top screen's ambient widget shows: once per widget and ad, so an ad looping in place
+  // prints once, while the next ad of the rotation or the next visit of the screen prints again.
+  void ReportAmbient() {
+    UI::Screen* top = m_topScreen.Get();
+    if (!top) return;
+    using ZQCrossPromotion::CrossPromotion;
+    for (CrossPromotion* player : top->gameObject()->GetComponentsInChildren<CrossPromotion>()) {
+      const Engine::GameObject* visual = player->m_visualContainer.Get();
+      if (!player->location() || !visual || !visual->activeInHierarchy()) continue;
+      const Engine::VideoPlayer* video = player->videoPlayer();
+      const bool playing = video && video->isPlaying();
+      if (!playing && !player->texture()) continue;
+      const std::string shown =
+          player->location()->Name() + " " + player->GetCurrentAdAnalyticName() + (playing ? " (video)" : " (image)");
+      if (Engine::Ref<CrossPromotion>(player).id() == m_ambientPlayer.id() && shown == m_ambientShown) return;
+      m_ambientPlayer = player;
+      m_ambientShown = shown;
+      Say("cross-promotion: " + shown);
+      return;
+    }
   }
 
   void ReportStartButton() {
@@ -327,6 +367,8 @@ class GameReporter final : public Engine::Component {
   bool m_startReady = false;
   bool m_startScreenPending = false;
   std::optional<bool> m_removeAdsShown;
+  Engine::Ref<ZQCrossPromotion::CrossPromotion> m_ambientPlayer;
+  std::string m_ambientShown;
   bool m_driving = false;
   Direction m_direction = Direction::LEFT;
 };

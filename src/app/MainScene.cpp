@@ -32,6 +32,7 @@
 #include "frontend/MissionWidget.h"
 #include "frontend/PopUpNeedMoreCoins.h"
 #include "frontend/PopUpNewThemeUnlocked.h"
+#include "frontend/PopUpNoConnection.h"
 #include "frontend/CoinRewardSequence.h"
 #include "frontend/XPBar.h"
 #include "frontend/XPRewardScreen.h"
@@ -41,6 +42,7 @@
 #include "frontend/PopUpSettings.h"
 #include "frontend/StartScreen.h"
 #include "frontend/StartScreenTemplates.h"
+#include "frontend/SwervixRateUsPopUp.h"
 #include "frontend/SwervixScreenManager.h"
 #include "frontend/SwervixThemeUtils.h"
 #include "gameplay/AnimEvents.h"
@@ -455,7 +457,11 @@ GameObject* BuildGameOverUI() {
   screen->m_gameOverStatsParent = statsParent->transform();
   screen->m_gameOverStatsGO = GAME_OVER_STATS_TEMPLATE;
   GameObject* ambient = Child(result, "CrossPromoAmbientContainer");
+  auto* ambientRect = ambient->AddComponent<Engine::RectTransform>();
+  ambientRect->SetAnchors({0.5f, 0.4f}, {0.5f, 0.4f});
+  ambientRect->SetSizeDelta({480, 270});
   screen->m_crossPromoAmbientContainer = ambient;
+  screen->m_crossPromoAmbientModel = StartScreenTemplates::AMBIENT_HOLDER;
   GameObject* coins = CoinWidget::Build();
   coins->transform()->SetParent(result->transform(), false);
   auto* widget = coins->GetComponent<CoinWidget>();
@@ -497,6 +503,13 @@ GameObject* BuildGameOverUI() {
   powerUp->m_title = AddLabel(slowDown, "Title", {0.5f, 0.7f}, "", 90);
   powerUp->m_body = AddLabel(slowDown, "Body", {0.5f, 0.6f}, "", 60);
   powerUp->m_percentComplete = AddLabel(slowDown, "Percentage", {0.5f, 0.5f}, "", 70);
+  GameObject* slowDownVideo = Child(slowDown, "VideoButton");
+  AddButtonGraphic(slowDownVideo, {0.5f, 0.35f}, {700, 240}, {0.3f, 0.8f, 0.35f, 1}, "SLOW DOWN");
+  slowDownVideo->AddComponent<Engine::Button>()->onClick.AddListener({powerUp, &SlowDownPowerUp::OnVideoButtonPressed});
+  Icon(slowDownVideo, "VideoIcon", true);
+  GameObject* slowDownDecline = Child(slowDown, "NoThanksButton");
+  AddButtonGraphic(slowDownDecline, {0.5f, 0.2f}, {600, 220}, {0.6f, 0.6f, 0.6f, 1}, "NO THANKS");
+  slowDownDecline->AddComponent<Engine::Button>()->onClick.AddListener({powerUp, &SlowDownPowerUp::OnNoThanksPressed});
   slowDown->SetActive(false);
   screen->m_slowDownPowerUp = powerUp;
   return root;
@@ -528,8 +541,10 @@ void RegisterMainScene() {
   PopUpNewThemeUnlocked::RegisterTemplate();
   CoinWidget::RegisterTemplate();
   PopUpNeedMoreCoins::RegisterTemplates();
+  PopUpNoConnection::RegisterTemplate();
   // After the SDK's: the path names the game's popup.
   PopUpSettings::RegisterTemplate();
+  SwervixRateUsPopUp::RegisterTemplate();
   MissionWidget::RegisterTemplate();
   OldCore::XP::XPRewardScreen::RegisterTemplate();
   OldCore::XP::CoinRewardSequence::RegisterTemplate();

@@ -22,7 +22,7 @@ const char* Usage() {
   return "usage: swervix [options]\n"
          "  --frames N          quit after N frames (default: run until SIGINT/SIGTERM)\n"
          "  --levels N          quit once N levels (N >= 1) have ended; the tutorial is no level\n"
-         "  --fall-at P         the autopilot stops steering at P % of the track, once per level\n"
+         "  --fall-at P         the autopilot steers off the track at P % of it, once per level\n"
          "  --data-dir DIR      keep save data in DIR\n"
          "  --seed N            seed the engine's random generator\n"
          "  --fixed-clock       step fixed 1/60 s frames as fast as possible\n"

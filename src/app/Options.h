@@ -29,7 +29,7 @@ struct Options {
   bool analyticsLog = false;      // print each analytics event
   bool autoplay = true;           // headless, the autopilot plays unless taps steer; in the window only when asked
   std::vector<Tap> taps;          // scripted steering
-  std::optional<int> fallAt;      // the autopilot stops steering at this percent of the track, once per level
+  std::optional<int> fallAt;      // the autopilot steers off the track at this percent of it, once per level
   bool window = false;            // play in a window (--headless keeps it off)
   int windowWidth = 540;          // --size, in screen points
   int windowHeight = 960;

@@ -1,6 +1,9 @@
 #include "app/Services.h"
 
+#include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <utility>
 
 #include "ads/AdsManager.h"
@@ -12,6 +15,7 @@
 #include "analytics/RatingsManager.h"
 #include "analytics/UseStatsManager.h"
 #include "app/AnalyticsLog.h"
+#include "app/GamePlayers.h"
 #include "core/services/Creators.h"
 #include "core/services/IAdsManager.h"
 #include "core/services/IAnalyticsManager.h"
@@ -47,6 +51,29 @@
 namespace Swervix::App {
 
 namespace {
+
+const char* ResultName(ZQAds::Ads::VideoResult result) {
+  switch (result) {
+    case ZQAds::Ads::VideoResult::Failed: return "Failed";
+    case ZQAds::Ads::VideoResult::FailedNoInternet: return "FailedNoInternet";
+    case ZQAds::Ads::VideoResult::Skipped: return "Skipped";
+    case ZQAds::Ads::VideoResult::Finished: return "Finished";
+  }
+  return "unknown";
+}
+
+// The game's ads manager, which also prints each reward video's result before the game hears it.
+class GameAdsManager final : public ZQAds::Ads::AdsManager {
+ public:
+  void ShowRewardAdAd(const std::string& location, std::function<void(VideoResult)> onFinished) override {
+    AdsManager::ShowRewardAdAd(location, [location, onFinished = std::move(onFinished)](VideoResult result) {
+      if (std::ostream* out = GetPlayConfig().out) {
+        *out << "swervix: video " << location << ": " << ResultName(result) << std::endl;
+      }
+      if (onFinished) onFinished(result);
+    });
+  }
+};
 
 // The creator of an interface whose service is made with no arguments.
 template <class I, class Service>
@@ -89,7 +116,7 @@ void RegisterServiceCreators() {
     return std::make_unique<ZQGameCore::LocalBank>();
   });
   Creators::Set<IAdsManager>(
-      [](Engine::GameObject& host) -> IAdsManager* { return host.AddComponent<ZQAds::Ads::AdsManager>(); });
+      [](Engine::GameObject& host) -> IAdsManager* { return host.AddComponent<GameAdsManager>(); });
 }
 
 }  // namespace Swervix::App

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ads/VideoResultPopups.h"
 #include "core/audio/AudioSoundList.h"
 #include "core/localisation/TextFormat.h"
 #include "core/savedata/Buckets.h"
@@ -143,16 +144,7 @@ void CTAButtons::WatchVideoForCarButtonPressed() {
 }
 
 void CTAButtons::WatchVideoForCarCallback(ZQAds::Ads::VideoResult result) {
-  using ZQAds::Ads::VideoResult;
-  switch (result) {
-    case VideoResult::Failed:
-      ZQCore::Umbrella::Core().ShowPopUpInfo(
-          nullptr, Localised("PopupNoConnection.NoAdToShow"));
-      break;
-    case VideoResult::FailedNoInternet: ZQCore::Umbrella::Core().ShowPopUpInfo(nullptr, std::nullopt); break;
-    case VideoResult::Finished: TryRewardCar(); break;
-    case VideoResult::Skipped: break;
-  }
+  if (ZQAds::Ads::VideoResultPopups::Show(result)) TryRewardCar();
 }
 
 void CTAButtons::TryRewardCar() {

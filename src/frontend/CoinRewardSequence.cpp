@@ -211,12 +211,7 @@ void CoinRewardSequence::OnCoinBagPressed(int buttonIndex) {
       m_shouldScreenCloseAfterNextAnim = true;
       PlayThen(ANIM_ANOTHER_PICK[pick], &CoinRewardSequence::OpenBag);
     } else if (!Reachable()) {
-      if (Engine::Templates::Has(NO_CONNECTION_POPUP)) {
-        ZQCore::PopUpBase::ShowPopup<ZQCore::PopUpBase>(NO_CONNECTION_POPUP, nullptr);
-      } else {
-        // The popup's own template is not part of the game yet: the information popup says the same.
-        Umbrella::Core().ShowPopUpInfo(nullptr, std::nullopt);
-      }
+      ZQCore::PopUpBase::ShowPopup<PopUpNoConnection>(NO_CONNECTION_POPUP, nullptr);
     } else {
       const Engine::Ref<CoinRewardSequence> self = this;
       Umbrella::Ads().ShowRewardAd(REWARD_FOR_COINS, [self](VideoResult result) {

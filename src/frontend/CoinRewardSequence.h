@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/utils/BaseBehaviour.h"
+#include "frontend/PopUpNoConnection.h"
 #include "frontend/XPRewardScreen.h"
 
 namespace OldCore::XP {
@@ -17,7 +18,7 @@ class CoinRewardSequence : public XPRewardScreen {
 
   static constexpr const char* TEMPLATE_PATH = "Prefabs/Screens/CoinRewardSequence";
   static constexpr const char* REWARD_FOR_COINS = "LEVEL_UP_REWARD_COINS";
-  static constexpr const char* NO_CONNECTION_POPUP = "prefabs/PopUps/PopUpNoConnection";
+  static constexpr const char* NO_CONNECTION_POPUP = PopUpNoConnection::TEMPLATE_PATH;
   static constexpr const char* ANIM_SEQUENCE_REVEAL = "XPSequenceReveal";
   static constexpr const char* ANIM_FIRST_PICK[3] = {"XPFirstPick01", "XPFirstPick02", "XPFirstPick03"};
   static constexpr const char* ANIM_ANOTHER_PICK[3] = {"AnotherPick01", "AnotherPick02", "AnotherPick03"};

@@ -6,6 +6,7 @@
 #include "core/umbrella/MarketAccess.h"
 #include "core/umbrella/Umbrella.h"
 #include "economy/Currencies.h"
+#include "engine/Button.h"
 #include "engine/RectTransform.h"
 #include "engine/Templates.h"
 #include "frontend/SwervixProducts.h"
@@ -16,6 +17,8 @@ namespace {
 Engine::GameObject* BuildVideoWidget() {
   Engine::GameObject* root = Engine::GameObject::Create("WatchVideoForCoinsWidget");
   root->AddComponent<Engine::RectTransform>()->SetSizeDelta({500, 160});
+  root->AddComponent<Engine::Image>()->SetColor({0.95f, 0.65f, 0.1f, 1});
+  auto* button = root->AddComponent<Engine::Button>();
   Engine::GameObject* label = Engine::GameObject::Create("CoinAmountText");
   label->transform()->SetParent(root->transform(), false);
   auto* text = label->AddComponent<Engine::Text>();
@@ -23,7 +26,9 @@ Engine::GameObject* BuildVideoWidget() {
   text->SetAlignment(Engine::TextAnchor::MiddleCenter);
   text->SetRaycastTarget(false);
   label->AddComponent<Engine::RectTransform>()->SetSizeDelta({500, 160});
-  root->AddComponent<WatchVideoForCoinsWidget>()->m_coinAmountText = text;
+  auto* widget = root->AddComponent<WatchVideoForCoinsWidget>();
+  widget->m_coinAmountText = text;
+  button->onClick.AddListener({widget, &WatchVideoForCoinsWidget::OnVideoRewardPressed});
   return root;
 }
 

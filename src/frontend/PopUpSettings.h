@@ -10,11 +10,12 @@
 #include "core/ui/UIAnimator.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
+#include "frontend/PopUpNoConnection.h"
 
 class PopUpSettings : public ZQCore::PopUpBase {
  public:
   static constexpr const char* TEMPLATE_PATH = "Prefabs/Popups/PopUpSettings";
-  static constexpr const char* NO_CONNECTION_PATH = "prefabs/PopUps/PopUpNoConnection";
+  static constexpr const char* NO_CONNECTION_PATH = PopUpNoConnection::TEMPLATE_PATH;
   static constexpr const char* SFX_CONFIRM = "AUDIO_SFX_CONFIRM";
   static constexpr const char* AUDIO_SFX_NOT_NOW = "AUDIO_SFX_NOT_NOW";
   static constexpr const char* CROSS_PROMOLOCATION = "settings";

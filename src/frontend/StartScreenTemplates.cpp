@@ -267,7 +267,7 @@ GameObject* BuildStartScreen() {
   GameObject* ambient = Child(root, "CrossPromoAmbientContainer");
   Rect(ambient, {0.15f, 0.7f}, {0.15f, 0.7f}, {200, 200});
   screen->m_crossPromoAmbientContainer = ambient;
-  screen->m_crossPromoAmbientModel = AMBIENT;
+  screen->m_crossPromoAmbientModel = AMBIENT_HOLDER;
   screen->m_carSelectWidget = BuildCarousel(root, screen);
   OldCore::XP::SwervixXPBar::Build(root);
   AddScreenAnimations(root, screen);
@@ -279,9 +279,8 @@ void Register() {
   Engine::Templates::Register<CarSelectCellComingSoon>(COMING_SOON_CELL, &BuildComingSoonCell);
   Engine::Templates::Register<NewCarUnlockPopUp>(NewCarUnlockPopUp::TEMPLATE_PATH, &BuildNewCarPopUp);
   Engine::Templates::Register<SwervixCustomiseScreen>(CUSTOMISE_SCREEN, &BuildCustomiseScreen);
-  // An empty slot until the ambient widget's own template fills it.
-  Engine::Templates::Register<Engine::Transform>(AMBIENT, [] {
-    GameObject* root = GameObject::Create("CrossPromotionAmbient");
+  Engine::Templates::Register<Engine::Transform>(AMBIENT_HOLDER, [] {
+    GameObject* root = GameObject::Create("CrossPromotionAmbientHolder");
     Rect(root, {0, 0}, {1, 1}, {0, 0});
     return root;
   });

@@ -1,6 +1,6 @@
 #pragma once
 // The start screen's template and the templates it uses: the carousel's cells, the new-car popup, the
-// ambient cross-promotion slot and the customise screen. Main thread.
+// ambient cross-promotion holder and the customise screen. Main thread.
 class CarSelectWidget;
 class StartScreen;
 namespace Engine {
@@ -11,7 +11,9 @@ namespace StartScreenTemplates {
 
 inline constexpr const char* CELL = "Prefabs/UI/CarSelectCell";
 inline constexpr const char* COMING_SOON_CELL = "Prefabs/UI/CarSelectCellComingSoon";
-inline constexpr const char* AMBIENT = "Prefabs/UI/CrossPromotionAmbient";
+// A plain holder that the cross-promotion display fills with its ambient widget; the game-over screen
+// uses it too.
+inline constexpr const char* AMBIENT_HOLDER = "Prefabs/UI/CrossPromotionAmbientHolder";
 inline constexpr const char* CUSTOMISE_SCREEN = "Prefabs/Screens/CustomiseScreen";
 
 // Builds the start screen's tree, not yet woken.

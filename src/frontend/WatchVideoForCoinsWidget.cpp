@@ -1,5 +1,6 @@
 #include "frontend/WatchVideoForCoinsWidget.h"
 
+#include "ads/VideoResultPopups.h"
 #include "core/localisation/TextFormat.h"
 #include "core/services/IGameSettingsManager.h"
 #include "core/umbrella/GameSettingsAccess.h"
@@ -20,4 +21,23 @@ void WatchVideoForCoinsWidget::Awake() {
                                : std::string(COIN_TEXT_KEY);
   if (Engine::Text* amount = m_coinAmountText.Get())
     amount->SetText(ZQLocalisation::Localisation::TextFormat::Format(text, m_coinsToReward));
+}
+
+void WatchVideoForCoinsWidget::OnVideoRewardPressed() {
+  RewardVideoRequest::PlayOneShot(&ZQAudio::AudioSoundList::ButtonPositive);
+  WatchVideoForCoinReward();
+}
+
+void WatchVideoForCoinsWidget::WatchVideoForCoinReward() {
+  if (m_video.pending() || RewardVideoRequest::ShowOfflinePopup()) return;
+  m_video.Show(*this, REWARD_FOR_COIN, &WatchVideoForCoinsWidget::WatchVideoForCarCallback);
+}
+
+void WatchVideoForCoinsWidget::WatchVideoForCarCallback(ZQAds::Ads::VideoResult result) {
+  if (ZQAds::Ads::VideoResultPopups::Show(result)) RewardCoin();
+}
+
+void WatchVideoForCoinsWidget::RewardCoin() {
+  SwervixProducts::AwardCoins(m_coinsToReward, COIN_DESCRIPTION, false);
+  if (m_coinsAwardedCallback) m_coinsAwardedCallback();
 }

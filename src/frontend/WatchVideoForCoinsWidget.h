@@ -1,12 +1,13 @@
 #pragma once
-// The reward-video button for coins, in its first form: it shows how many coins a video gives and
-// keeps what its caller configures. Main thread.
+// The reward-video button for coins: it shows how many coins a video gives and credits them once the
+// video has finished, then tells its caller. Offline a press asks for nothing. Main thread.
 #include <functional>
 #include <string>
 
 #include "core/utils/BaseBehaviour.h"
 #include "engine/Graphic.h"
 #include "engine/Ref.h"
+#include "frontend/RewardVideoRequest.h"
 
 class WatchVideoForCoinsWidget : public ZQCore::Utils::BaseBehaviour {
  public:
@@ -26,7 +27,14 @@ class WatchVideoForCoinsWidget : public ZQCore::Utils::BaseBehaviour {
     m_prodCost = prodCost;
     m_prodClientID = std::move(prodClientID);
   }
+  void OnVideoRewardPressed();
+  void WatchVideoForCoinReward();
+  void WatchVideoForCarCallback(ZQAds::Ads::VideoResult result);
+  void RewardCoin();
 
  protected:
   void Awake() override;
+
+ private:
+  RewardVideoRequest m_video;
 };

@@ -265,6 +265,11 @@ std::shared_ptr<Engine::Material> GameController::SurfaceMaterial() const {
   return theme ? theme->surfaceMaterial : nullptr;
 }
 
+void GameController::RestoreDefaultTime() {
+  if (const GameController* game = m_instance.Get()) Engine::Time::SetFixedDeltaTime(game->DefaultFixedDeltaTime());
+  Engine::Time::SetTimeScale(1);
+}
+
 bool GameController::ShouldApplySpeedMultiplier() {
   return Umbrella::Core().GetBool(BucketProgress::SLOW_DOWN_POWER_UP_ACTIVE, false);
 }

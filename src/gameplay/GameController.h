@@ -53,6 +53,8 @@ class GameController : public ZQCore::Utils::BaseBehaviour {
   static float GetSpeedMultiplier();
 
   float DefaultFixedDeltaTime() const { return m_defaultFixedDeltaTime; }
+  // Time scale 1 and, while a level loop exists, its default physics step.
+  static void RestoreDefaultTime();
   GameState GetGameState() const { return m_gameState; }
   GameMode GetGameMode() const { return m_gameMode; }
   Direction GetCurrentDirection() const { return m_currentDirection; }

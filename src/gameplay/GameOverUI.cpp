@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "ads/VideoResultPopups.h"
 #include "core/audio/AudioSoundList.h"
 #include "core/localisation/TextFormat.h"
 #include "core/services/IUseStatsManager.h"
@@ -79,12 +80,6 @@ void PlayOnce(ZQAudio::AudioManager::ClipRef ZQAudio::AudioSoundList::*clip, flo
   if (ZQAudio::AudioSoundList* sounds = audio.AudioSoundList()) {
     audio.PlayOneShotSFX(sounds->*clip, volume, AudioChannels::CHANNEL_SFX, 1.0f);
   }
-}
-
-void RestoreTime() {
-  const GameController* game = GameController::m_instance.Get();
-  if (game) Engine::Time::SetFixedDeltaTime(game->DefaultFixedDeltaTime());
-  Engine::Time::SetTimeScale(1);
 }
 
 std::string Localised(const char* key) { return Umbrella::Localisation().GetLocalisedString(key); }
@@ -176,7 +171,8 @@ void GameOverUI::ShowResult() {
   SetActive(m_gameOverUI, true);
   Umbrella::Market().TryToShowSpecialOfferAtLocation(SPECIAL_OFFER_LOCATION, false);
   if (Engine::GameObject* container = m_crossPromoAmbientContainer.Get(); container && !m_crossPromoAmbientModel.empty()) {
-    if (Engine::GameObject* ambient = Engine::Templates::Instantiate(m_crossPromoAmbientModel, container->transform())) {
+    Engine::GameObject* ambient = Engine::Templates::Instantiate(m_crossPromoAmbientModel, container->transform());
+    if (ambient && Umbrella::IsRegistered(Umbrella::Entry::CrossPromotion)) {
       Umbrella::CrossPromotion().TryShowCrossPromotionAmbient(ambient->transform());
     }
   }
@@ -252,7 +248,7 @@ void GameOverUI::OfferExpired() {
   const bool playing = countdown && countdown->PlayAnimation(ANIM_LAST_CHANCE_NO_OUT, Bound(&GameOverUI::OfferExpiredOut));
   Umbrella::Audio().Stop(AudioChannels::CHANNEL_TICKING);
   PlayOnce(&ZQAudio::AudioSoundList::TICKING_FINISHED, 1.0f);
-  RestoreTime();
+  GameController::RestoreDefaultTime();
   if (!playing) OfferExpiredOut();
 }
 
@@ -290,21 +286,9 @@ void GameOverUI::OnOneLastChancePressed() {
 
 void GameOverUI::OnRewardVideoFinished(ZQAds::Ads::VideoResult result) {
   m_videoPending = false;
-  if (m_offerAnswered) return;
-  switch (result) {
-    case ZQAds::Ads::VideoResult::Finished:
-      m_offerAnswered = true;
-      GrantOneLastChance();
-      break;
-    case ZQAds::Ads::VideoResult::Failed:
-      Umbrella::Core().ShowPopUpInfo(nullptr, Localised(LocalisationKeys::PopupNoConnection_NoAdToShow));
-      break;
-    case ZQAds::Ads::VideoResult::FailedNoInternet:
-      Umbrella::Core().ShowPopUpInfo(nullptr, std::nullopt);
-      break;
-    case ZQAds::Ads::VideoResult::Skipped:
-      break;
-  }
+  if (m_offerAnswered || !ZQAds::Ads::VideoResultPopups::Show(result)) return;
+  m_offerAnswered = true;
+  GrantOneLastChance();
 }
 
 void GameOverUI::GrantOneLastChance() {
@@ -443,7 +427,7 @@ void GameOverUI::AutoHomeScreen() {
 }
 
 void GameOverUI::GoHome() {
-  RestoreTime();
+  GameController::RestoreDefaultTime();
   Umbrella::Audio().Stop(AudioChannels::CHANNEL_TICKING);
   GameOverStatsOutroFinished();
 }
@@ -485,7 +469,7 @@ void GameOverUI::GameOverStatsOutroFinished() {
   if (m_autoScrollStartMenuProduct) {
     if (auto* startScreen = dynamic_cast<StartScreen*>(start)) startScreen->AutoScrollToProduct(m_autoScrollStartMenuProduct);
   }
-  RestoreTime();
+  GameController::RestoreDefaultTime();
   if (Arena* arena = Arena::Instance()) arena->SetUpForMenu();
   if (m_gameWon) {
     if (SwervixThemeUtils* themes = SwervixThemeUtils::Instance()) {

@@ -72,6 +72,8 @@ class GameOverUI : public UI::Screen {
   bool offerAnswered() const { return m_offerAnswered; }
   // Shown waiting for the player's decline (no countdown, no slow-down offer).
   bool waitingForDecline() const { return m_waitingForDecline; }
+  // A video asked for by the offer's accept has not given its result yet.
+  bool videoPending() const { return m_videoPending; }
 
   Engine::Ref<Engine::GameObject> m_gameOverUI;  // the result panel
   Engine::Ref<Engine::GameObject> m_crossPromoAmbientContainer;

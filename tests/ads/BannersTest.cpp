@@ -54,6 +54,7 @@ class BannersTest : public AdsTest::MediationTest {
     AdsProviderBase::AddProjectProvider(FakeAdsProvider::FactoryFor(provider));
     settings.document->adPlacementProviderWaterfall->banner = bannerList;
     settings.document->adPlacementProviderWaterfall->native = std::vector<std::string>{"A"};
+    settings.document->adPlacementProviderWaterfall->reward = std::vector<std::string>{"A"};
     StartAds();
     Engine::Object::FindObjectOfType<ZQAds::Interface::AdsInterface>()->m_prefabBannerBackground =
         BannerBackgroundScaler::TEMPLATE_PATH;
@@ -276,6 +277,19 @@ TEST_F(CloseBannerTest, OnlineThePressReportsThenBuysAndOnlySuccessRemovesTheX) 
   ads->HandleProductsStateUpdated();
   EXPECT_FALSE(banners().bannerBackground()->activeSelf());
   EXPECT_FALSE(banners().bannerLoadingOrShowing());
+  // Interstitials are refused from then on; reward videos still show.
+  bool closed = false;
+  ZQCore::Umbrella::Ads().ShowInterstitialAd("interstitial_gameover", [&closed] { closed = true; });
+  EXPECT_TRUE(closed) << "answered at once";
+  const auto noFill = analytics.Named("no_fill");
+  ASSERT_FALSE(noFill.empty());
+  EXPECT_EQ(TextOf(noFill.back().Find("app_ad_rejection_cause_system")), "ADS_NOT_ENABLED");
+  provider->rewardedReady = true;
+  provider->rewardedOutcome = FakeAdsProvider::ShowOutcome::Rewarded;
+  std::vector<ZQAds::Ads::VideoResult> results;
+  ZQCore::Umbrella::Ads().ShowRewardAd("shop", [&results](ZQAds::Ads::VideoResult r) { results.push_back(r); });
+  EXPECT_EQ(results, std::vector<ZQAds::Ads::VideoResult>{ZQAds::Ads::VideoResult::Finished});
+  EXPECT_EQ(provider->Count("ShowRewardedVideo"), 1);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "core/savedata/SaveDataManager.h"
 #include "core/services/IGDPRManager.h"
 #include "core/umbrella/Umbrella.h"
+#include "core/webresources/WebResourcesManager.h"
 #include "engine/GameObject.h"
 #include "engine/MediationSdk.h"
 #include "settings/AdSettingsRecords.h"
@@ -137,7 +138,7 @@ class MediationTest : public ::testing::Test {
     coreUIInterface->m_canvas = canvas;
     coreUIInterface->m_infoPopUpTemplate = ZQCore::DefaultTemplates::INFO_POPUP;
     coreUI.Initialise(coreUIInterface);
-    ZQCore::Umbrella::InitialiseCoreUmbrella(&data, nullptr, &stats, nullptr, nullptr, &coreUI, nullptr, nullptr,
+    ZQCore::Umbrella::InitialiseCoreUmbrella(&data, nullptr, &stats, nullptr, nullptr, &coreUI, nullptr, webResources,
                                              nullptr, nullptr);
     text.Initialise("en");
     ZQCore::Umbrella::InitialiseLocalisationUmbrella(&text);
@@ -186,6 +187,7 @@ class MediationTest : public ::testing::Test {
   }
 
   Engine::Testing::World world;
+  ZQCore::WebResources::WebResourcesManager* webResources = nullptr;  // a test's own, set before SetUp
   ZQCore::SaveData::SaveDataManager data;
   ZQCore::CoreUI coreUI;
   ZQLocalisation::Localisation::TextManager text;

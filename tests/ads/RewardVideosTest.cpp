@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,10 +19,13 @@
 #include "core/json/Value.h"
 #include "core/ui/PopUpInfo.h"
 #include "core/umbrella/AdsAccess.h"
+#include "core/UmbrellaFakes.h"
 #include "engine/Object.h"
 #include "engine/Application.h"
 #include "engine/Time.h"
 #include "settings/AnalyticsSettingsRecords.h"
+#include "xpromo/XPromoEvents.h"
+#include "xpromo/XPromoFixture.h"
 #include "xpromo/XPromoManager.h"
 
 namespace {
@@ -249,6 +254,157 @@ TEST_F(RewardVideosXPromoTest, EachNoFillNamesWhatStoppedCrossPromotion) {
     EXPECT_EQ(TextOf(noFill.back().Find("app_ad_rejection_cause_mediator")), "NO_FILL");
     EXPECT_EQ(heard.back(), "video 0 at 0");
   }
+}
+
+}  // namespace
+
+namespace {
+
+class NoBlocker : public AdSystemRewardVideos::IDelegate {
+ public:
+  std::string GetRewardAdBlocker() override { return ""; }
+};
+
+// The reward system on its own over a scripted provider whose record bids, and a real cross-promotion
+// manager with one testing reward creative, bid window [0.01, 0.05], its picture cached.
+class RewardSourcesTest : public AdsTest::MediationTest {
+ protected:
+  RewardSourcesTest() { webResources = &web; }
+  void SetUp() override {
+    MediationTest::SetUp();
+    ZQCore::Umbrella::InitialiseAttributionUmbrella(&attribution);
+    Engine::Application::SetScreenSize(1080, 1920);
+    settings.document->xPromoSettings = std::make_shared<ZQGameSettings::GameSettings::XPromoSettings>();
+    web.file = world.dataPath() + "/picture.png";
+    std::ifstream in(std::string(SWERVIX_TEST_DATA_DIR) + "/images/three-by-two.png", std::ios::binary);
+    std::ofstream(web.file, std::ios::binary) << std::string(std::istreambuf_iterator<char>(in), {});
+    provider->rewardRecord = provider->Record(0.02);
+    provider->rewardRecord->AdUnitIdentifier = "unit-of-record";
+    using XPromoEvents = ZQXPromo::XPromoEvents;
+    XPromoEvents::OnRewardAdStartedEvent.Add(this, [this](const XPromoEvents::Info& info) {
+      heard.push_back(std::string("xpromo started ") + (info->providerNoFill ? "no-fill " : "") + info->adUnitId);
+    });
+    AdEvents::AdStartedShow.Add(this, [this] { heard.push_back("AdStartedShow"); });
+  }
+  void TearDown() override {
+    system.reset();
+    manager.reset();
+    ZQXPromo::XPromoEvents::OnRewardAdStartedEvent.Remove(this);
+    AdEvents::AdStartedShow.Remove(this);
+  }
+  ZQGameSettings::GameSettings::XPromoSettings& XSettings() { return *settings.document->xPromoSettings; }
+
+  // A fresh manager and system (a show takes the creative's driver), the creative ready.
+  void Start() {
+    system.reset();
+    manager = std::make_unique<ZQXPromo::XPromoManager>(nullptr);
+    system = std::make_unique<AdSystemRewardVideos>();
+    system->Initialise({provider}, manager.get(), &delegate);
+    web.requests.clear();
+    web.cached.clear();
+    XSettings().enableXPromo = true;
+    manager->InitializeXPromoAds(
+        XPromoTest::Read<ZQServer::Requests::XPromoStruct>(
+            R"({"object_id": "xs", "object_type": "xpromo_struct", "current_ltv": 1, "ordered_campaigns": [)" +
+            XPromoTest::Entry({"A", "a", "testing", 1, 0.05f, 0.01f, 0}) + "]}"),
+        {XPromoTest::Creative("a", "ad-a", {"a.png"}, "png", "rv")});
+    manager->PreselectTestingAdForAllTypes();
+    web.Answer("a.png", "ad-a", true);
+    ASSERT_TRUE(manager->IsRewardAdAvailable());
+  }
+  void Request() {
+    system->ShowRewardAd("shop", [this](VideoResult result) {
+      heard.push_back("video " + std::to_string(static_cast<int>(result)));
+    });
+  }
+  std::vector<std::string> LastNoFill() const {
+    const auto noFill = analytics.Named("no_fill");
+    if (noFill.empty()) return {};
+    const auto& last = noFill.back();
+    return {TextOf(last.Find("app_ad_unit_format")), TextOf(last.Find("app_ad_rejection_cause_system")),
+            TextOf(last.Find("app_ad_rejection_cause_mediator")), TextOf(last.Find("app_ad_rejection_cause_xpromo"))};
+  }
+
+  XPromoTest::FakeWebResources web;
+  CoreTest::FakeAttribution attribution;
+  NoBlocker delegate;
+  std::shared_ptr<FakeAdsProvider> provider = std::make_shared<FakeAdsProvider>("mediator");
+  std::unique_ptr<ZQXPromo::XPromoManager> manager;
+  std::unique_ptr<AdSystemRewardVideos> system;
+  std::vector<std::string> heard;
+};
+
+TEST_F(RewardSourcesTest, CrossPromotionByBidThenMediationThenTheNoFillFallback) {
+  struct Case {
+    const char* what;
+    double bid;
+    bool providerReady;
+    bool noFillAllowed;
+    std::string shown;  // "xpromo", "xpromo no-fill", "provider" or "" for none
+  };
+  const Case cases[] = {
+      {"a bid in the window", 0.02, true, true, "xpromo"},
+      {"a bid above it", 0.06, true, true, "provider"},
+      {"no fill, fallback allowed", 0.06, false, true, "xpromo no-fill"},
+      {"no fill, fallback refused", 0.06, false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    heard.clear();
+    provider->calls.clear();
+    XSettings().rewardNoFillAllowed = c.noFillAllowed;
+    provider->rewardRecord->Revenue = c.bid;
+    provider->rewardedReady = c.providerReady;
+    provider->rewardedOutcome = FakeAdsProvider::ShowOutcome::Rewarded;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    Request();
+    if (c.shown == "xpromo") {
+      EXPECT_EQ(heard, (std::vector<std::string>{"xpromo started unit-of-record", "AdStartedShow"}))
+          << "the id is the provider's record's";
+    } else if (c.shown == "xpromo no-fill") {
+      ASSERT_EQ(heard.size(), 2u);
+      EXPECT_TRUE(heard.front().starts_with("xpromo started no-fill ")) << heard.front();
+      EXPECT_EQ(heard.front().size(), std::string("xpromo started no-fill ").size() + 32) << "a generated id";
+    }
+    if (c.shown.starts_with("xpromo")) {
+      EXPECT_EQ(provider->Count("ShowRewardedVideo"), 0);
+      EXPECT_TRUE(AdSystemBase::IsAdShowing());
+      manager->AdDisplayFinished(ZQXPromo::XPromoManager::AdType::REWARD);
+      EXPECT_EQ(heard.back(), "video 3") << "its reward ends the request";
+    } else if (c.shown == "provider") {
+      EXPECT_EQ(provider->Count("ShowRewardedVideo"), 1);
+      EXPECT_EQ(heard, (std::vector<std::string>{"AdStartedShow", "video 3"}));
+    } else {
+      EXPECT_EQ(heard, std::vector<std::string>{"video 0"}) << "answered at once";
+      EXPECT_EQ(LastNoFill(), (std::vector<std::string>{"reward", "", "NO_FILL", "XPROMO_NO_FILL_IS_NOT_ALLOWED"}));
+    }
+    EXPECT_FALSE(AdSystemBase::IsAdShowing());
+    EXPECT_FALSE(system->requestPending());
+    world.Step();
+  }
+}
+
+// Simulated, the creative's impression is only counted: its own events send analytics and end
+// nothing, and the mediation video is the one shown.
+TEST_F(RewardSourcesTest, ASimulatedCreativeLeavesTheRequestToMediation) {
+  XSettings().simulationMode = true;
+  provider->rewardedReady = true;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Request();
+  // Its start and its reward came within the show: neither raised a start nor ended the request.
+  EXPECT_EQ(heard, std::vector<std::string>{"xpromo started unit-of-record"});
+  EXPECT_EQ(provider->Count("ShowRewardedVideo"), 1);
+  EXPECT_TRUE(AdSystemBase::IsAdShowing());
+  const size_t before = analytics.Named("ad_reward").size();
+  ZQXPromo::XPromoEvents::OnRewardAdSkippedEvent.Send(nullptr);
+  ZQXPromo::XPromoEvents::OnRewardAdShowFailedEvent.Send(0, "display failed");
+  EXPECT_GT(analytics.Named("ad_reward").size(), before) << "they are reported";
+  EXPECT_TRUE(system->requestPending());
+  EXPECT_TRUE(AdSystemBase::IsAdShowing());
+  ZQAds::Ads::AdsProviderBase::OnRewardedVideoAdRewardedEvent.Send();
+  EXPECT_EQ(heard.back(), "video 3");
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "video 3"), 1);
+  EXPECT_FALSE(AdSystemBase::IsAdShowing());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The rating prompt: when it is offered (once per install, after the set plays, never to an updated
-// install), the platform review path, and the game's own popup with its stars, delays, store and
-// feedback paths.
+// install), the platform review path, and the own popup with its stars, delays, store and feedback
+// paths, on the library's template and on the game's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,6 +23,7 @@
 #include "engine/PlayerPrefs.h"
 #include "engine/ReviewSdk.h"
 #include "engine/Time.h"
+#include "frontend/SwervixRateUsPopUp.h"
 #include "analytics/PlayerPopupSchema.h"
 #include "core/ui/DefaultTemplates.h"
 #include "settings/GameSettings.h"
@@ -158,10 +159,11 @@ TEST_F(RatingRulesTest, TheNativePathAsksForReviewInformationThenLaunchesTheFlow
 
 // ---- the popup ----
 
-class RatePopUpTest : public CoreTest::PopupFixture {
+class RatePopUpTest : public CoreTest::PopupFixture, public testing::WithParamInterface<const char*> {
  protected:
   void SetUp() override {
     PopupFixture::SetUp();
+    SwervixRateUsPopUp::RegisterTemplate();
     text.Initialise("en");
     ZQCore::Umbrella::InitialiseLocalisationUmbrella(&text);
     remote.document = Document();
@@ -171,7 +173,7 @@ class RatePopUpTest : public CoreTest::PopupFixture {
     ZQCore::Umbrella::InitialiseGameSettingsUmbrella(&remote);
     coreUIInterface->m_infoPopUpTemplate = ZQCore::DefaultTemplates::INFO_POPUP;
     WithAnalytics();
-    popup = ZQCore::PopUpBase::ShowPopup<RatePopUp>(RatePopUp::TEMPLATE_PATH, [this] { ++closedCallbacks; });
+    popup = ZQCore::PopUpBase::ShowPopup<RatePopUp>(GetParam(), [this] { ++closedCallbacks; });
     ASSERT_NE(popup, nullptr);
     world.Step();
   }
@@ -190,7 +192,8 @@ class RatePopUpTest : public CoreTest::PopupFixture {
   int closedCallbacks = 0;
 };
 
-TEST_F(RatePopUpTest, TheTitleCarriesTheGameNameAndTheStarsFillOneTenthOfASecondApart) {
+TEST_P(RatePopUpTest, TheTitleCarriesTheGameNameAndTheStarsFillOneTenthOfASecondApart) {
+  EXPECT_EQ(dynamic_cast<SwervixRateUsPopUp*>(popup) != nullptr, std::string(GetParam()) == SwervixRateUsPopUp::TEMPLATE_PATH);
   EXPECT_EQ(popup->m_title.Get()->text(), "Enjoying Swervix?");
   EXPECT_FALSE(ButtonShown());
   Engine::Time::SetTimeScale(0);  // real time counts
@@ -203,7 +206,7 @@ TEST_F(RatePopUpTest, TheTitleCarriesTheGameNameAndTheStarsFillOneTenthOfASecond
   EXPECT_EQ(Stars(), (std::vector<std::string>{"FilledIn", "FilledIn", "FilledIn", "Empty", "Empty"}));
 }
 
-TEST_F(RatePopUpTest, ALowRatingShowsTheFeedbackButtonAfterOneAndAHalfSecondsAndCanStillTurnHigh) {
+TEST_P(RatePopUpTest, ALowRatingShowsTheFeedbackButtonAfterOneAndAHalfSecondsAndCanStillTurnHigh) {
   popup->OnStarPressed(3);
   EXPECT_EQ(Content(), "Sorry to hear that. Tell us how we can do better.");
   world.RunFor(1.4);
@@ -218,7 +221,7 @@ TEST_F(RatePopUpTest, ALowRatingShowsTheFeedbackButtonAfterOneAndAHalfSecondsAnd
   EXPECT_EQ(popup->rating(), 5) << "the choice is final";
 }
 
-TEST_F(RatePopUpTest, ThreeStarsBelowAThresholdOfFourGiveFeedbackInOneMailLink) {
+TEST_P(RatePopUpTest, ThreeStarsBelowAThresholdOfFourGiveFeedbackInOneMailLink) {
   popup->OnStarPressed(3);
   world.RunFor(1.6);
   EXPECT_TRUE(ButtonShown());
@@ -231,7 +234,7 @@ TEST_F(RatePopUpTest, ThreeStarsBelowAThresholdOfFourGiveFeedbackInOneMailLink) 
   EXPECT_EQ(RatePopUp::EscapeURL("a b+c"), "a%20b%2Bc");
 }
 
-TEST_F(RatePopUpTest, FourStarsOpenTheStoreBehindTheLockLayerAndTheNextPauseClosesThePopup) {
+TEST_P(RatePopUpTest, FourStarsOpenTheStoreBehindTheLockLayerAndTheNextPauseClosesThePopup) {
   popup->OnStarPressed(4);
   popup->OnConfirmPressed();
   EXPECT_EQ(Engine::Application::openedUrls(), (std::vector<std::string>{"market://details?id=com.example.swervix"}));
@@ -244,7 +247,7 @@ TEST_F(RatePopUpTest, FourStarsOpenTheStoreBehindTheLockLayerAndTheNextPauseClos
   ASSERT_TRUE(world.RunUntil([&] { return closedCallbacks == 1; }, 200));
 }
 
-TEST_F(RatePopUpTest, WithoutAStoreAddressAHighRatingOpensNothingAndCloses) {
+TEST_P(RatePopUpTest, WithoutAStoreAddressAHighRatingOpensNothingAndCloses) {
   remote.document->links = nullptr;
   popup->OnStarPressed(5);
   popup->OnConfirmPressed();
@@ -254,7 +257,7 @@ TEST_F(RatePopUpTest, WithoutAStoreAddressAHighRatingOpensNothingAndCloses) {
   world.ExpectLog(Engine::Log::Level::Warning, "no store address");
 }
 
-TEST_F(RatePopUpTest, ConfirmingOfflineShowsTheInformationPopupAndKeepsThePrompt) {
+TEST_P(RatePopUpTest, ConfirmingOfflineShowsTheInformationPopupAndKeepsThePrompt) {
   popup->OnStarPressed(5);
   Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
   popup->OnConfirmPressed();
@@ -265,7 +268,7 @@ TEST_F(RatePopUpTest, ConfirmingOfflineShowsTheInformationPopupAndKeepsThePrompt
   EXPECT_EQ(closedCallbacks, 0);
 }
 
-TEST_F(RatePopUpTest, TheCloseTypesAreLeaveFeedbackAndNotNow) {
+TEST_P(RatePopUpTest, TheCloseTypesAreLeaveFeedbackAndNotNow) {
   popup->OnStarPressed(2);
   world.RunFor(1.6);
   auto schema = popup->GetSchema();
@@ -275,12 +278,15 @@ TEST_F(RatePopUpTest, TheCloseTypesAreLeaveFeedbackAndNotNow) {
   EXPECT_EQ((schema->GetDictValue<Kinds::AppActionContext, std::string>()), "Leave Feedback");
   ASSERT_TRUE(world.RunUntil([&] { return closedCallbacks == 1; }, 200));
 
-  auto* second = ZQCore::PopUpBase::ShowPopup<RatePopUp>(RatePopUp::TEMPLATE_PATH, {});
+  auto* second = ZQCore::PopUpBase::ShowPopup<RatePopUp>(GetParam(), {});
   ASSERT_NE(second, nullptr);
   auto secondSchema = second->GetSchema();
   ASSERT_NE(secondSchema, nullptr);
   second->OnNotNowPressed();
   EXPECT_EQ((secondSchema->GetDictValue<Kinds::AppActionContext, std::string>()), "Not Now");
 }
+
+INSTANTIATE_TEST_SUITE_P(LibraryAndGame, RatePopUpTest,
+                         testing::Values(RatePopUp::TEMPLATE_PATH, SwervixRateUsPopUp::TEMPLATE_PATH));
 
 }  // namespace

@@ -1,11 +1,14 @@
-// `swervix` serves its interstitials from the simulated mediation SDK under the shipped fixed gate:
-// a shown one closes after 2 s of real time and is reported, and a request within the 60 s global
-// cool-down is refused at once.
+// `swervix` serves its ads from the simulated mediation SDK: under the shipped fixed gate a shown
+// interstitial closes after 2 s of real time and is reported, and a request within the 60 s global
+// cool-down is refused at once; the race screen's banner; the ad break's video after a win.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ads/AdsManager.h"
 #include "app/Game.h"
@@ -96,6 +99,44 @@ TEST_F(AdsRunTest, TheRaceScreensBannerIsReportedWhenItFirstLoads) {
   ASSERT_NE(text.find(banner), std::string::npos) << text;
   EXPECT_GT(text.find(banner), race) << text;
   EXPECT_EQ(text.find(banner), text.rfind(banner));
+}
+
+// Online, the first won level's game-over interstitial comes with the ad break: the autopilot
+// watches its video, which the reward-ad blocker covers until it starts, and the break pays its
+// video reward (20 % of a small balance is below the shipped minimum of 20).
+TEST_F(AdsRunTest, TheFirstWinsAdBreakVideoIsWatchedThroughTheBlockerAndPays) {
+  options.online = true;
+  options.levels = 3;
+  options.frames = 30000;
+  std::ostringstream out, err;
+  Swervix::App::RunContext context{"Boot", nullptr, &out, &err};
+  ASSERT_EQ(Swervix::App::RunGame(options, context), 0) << out.str() << err.str();
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) {
+    static const char* const kinds[] = {"game over: won", "banner shown", "ad break", "reward blocker ", "video ",
+                                        "coins: "};
+    if (line.rfind("swervix: ", 0) != 0) continue;
+    line = line.substr(9);
+    if (std::any_of(std::begin(kinds), std::end(kinds), [&](const char* kind) { return line.rfind(kind, 0) == 0; })) {
+      lines.push_back(line);
+    }
+  }
+  const auto won = std::find(lines.begin(), lines.end(), "game over: won");
+  ASSERT_NE(won, lines.end()) << out.str();
+  EXPECT_LT(std::find(lines.begin(), lines.end(), "banner shown"), won);
+  auto at = std::find(won, lines.end(), "ad break");
+  ASSERT_NE(at, lines.end()) << out.str();
+  const std::vector<std::string> expected = {"ad break", "reward blocker up", "reward blocker gone",
+                                             "video ad_break_popup: Finished", "ad break: +20 coins"};
+  std::vector<std::string> after;
+  for (; at != lines.end() && after.size() < expected.size(); ++at) {
+    if (at->rfind("coins: ", 0) != 0) after.push_back(*at);
+  }
+  EXPECT_EQ(after, expected) << out.str();
+  ASSERT_NE(at, lines.end());
+  EXPECT_EQ(at->rfind("coins: ", 0), 0u);
+  EXPECT_NE(at->find(" (+20)"), std::string::npos) << "the break's credit follows it: " << *at;
 }
 
 }  // namespace

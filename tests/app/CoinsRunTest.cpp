@@ -27,7 +27,7 @@ class CoinsRunTest : public SwervixTest::GameRunTest {
     return out.str();
   }
   // The coin, result, offer, notice, start-screen and race-start lines, in order; with `race` also
-  // the race screen and the countdown's go.
+  // the race screen, the countdown's go, the reward-ad blocker and the videos' results.
   static std::vector<std::string> Lines(const std::string& text, bool race = false) {
     static const char* const kinds[] = {"coins: ", "game over: ", "no last chance", "one last chance",
                                         "next car in ", "car unlocked: ", "screen: start", "level "};
@@ -36,7 +36,8 @@ class CoinsRunTest : public SwervixTest::GameRunTest {
     for (std::string line; std::getline(in, line);) {
       if (line.rfind("swervix: ", 0) != 0) continue;
       line = line.substr(9);
-      bool kept = race && (line == "screen: race" || line == "go");
+      bool kept = race && (line == "screen: race" || line == "go" || line.rfind("reward blocker ", 0) == 0 ||
+                           line.rfind("video ", 0) == 0);
       for (const char* kind : kinds) kept = kept || line.rfind(kind, 0) == 0;
       if (kept) lines.push_back(line);
     }
@@ -92,9 +93,10 @@ TEST_F(CoinsRunTest, AFallOfflineHasNoLastChanceAndGoesHomeAndASecondRunGoesOnFr
   EXPECT_LT(Find(again, "level 2: car on the start line"), again.size()) << "the level kept:\n" << shown;
 }
 
-// Online without a back end: a video offer is tried, then declined; once the balance is above the
+// Online without a back end: a video offer is accepted, the reward-ad blocker covers the wait for
+// the simulated video, and its reward puts the car back in the race; once the balance is above the
 // shipped cost of 20, the coins pay and the race goes on from its countdown.
-TEST_F(CoinsRunTest, OnlineAVideoOfferIsDeclinedAndCoinsPayOnceTheBalanceIsAboveTheCost) {
+TEST_F(CoinsRunTest, OnlineAVideoPaysTheLastChanceAndCoinsPayOnceTheBalanceIsAboveTheCost) {
   options.online = true;
   options.levels = 5;
   options.fallAt = 50;
@@ -102,9 +104,13 @@ TEST_F(CoinsRunTest, OnlineAVideoOfferIsDeclinedAndCoinsPayOnceTheBalanceIsAbove
   std::string shown;
   for (const std::string& line : lines) shown += line + "\n";
   const size_t video = Find(lines, "one last chance: video");
-  ASSERT_LT(video, lines.size()) << shown;
-  EXPECT_EQ(lines[video + 1], "one last chance declined");
-  EXPECT_EQ(lines[video + 2], "screen: start");
+  ASSERT_LT(video + 6, lines.size()) << shown;
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(video) + 1,
+                                     lines.begin() + static_cast<std::ptrdiff_t>(video) + 7),
+            (std::vector<std::string>{"reward blocker up", "reward blocker gone", "video one_last_chance: Finished",
+                                      "one last chance taken", "screen: race", "go"}))
+      << shown;
+  EXPECT_EQ(Find(lines, "one last chance declined"), lines.size()) << shown;
   const size_t coins = Find(lines, "one last chance: 20 coins");
   ASSERT_LT(coins, lines.size()) << shown;
   ASSERT_LT(coins + 4, lines.size()) << shown;

@@ -74,7 +74,8 @@ TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoe
   const std::string cars =
       "cars: 09_Muscle_Red (equipped) [selected] 03_Compact_Yellow (locked) 05_Pickup_Green (locked) "
       "next-car (locked)";
-  // The run ends before the third start screen has shown its level; each win pays its bonus.
+  // The run ends before the third start screen has shown its level; each win pays its bonus, and the
+  // first win's ad break its video's 20 once the video ends, after the start screen has shown.
   EXPECT_EQ(StartScreens(out), (Lines{"start screen: Level 1, coins: 0", cars, "start screen: Level 2, coins: 10", cars}));
 
   options.levels = 1;
@@ -82,7 +83,7 @@ TEST_F(LevelsRunTest, LevelsFollowEachOtherThroughTheStartScreenAndASecondRunGoe
   EXPECT_EQ(Only(GameLines(again), "banner: "), Lines{"banner: Level 3"}) << "a second run goes on from the saved counter";
   const Lines shown = StartScreens(again);
   EXPECT_EQ(Lines(shown.begin(), shown.begin() + std::min<size_t>(2, shown.size())),
-            (Lines{"start screen: Level 3, coins: 20", cars}))
+            (Lines{"start screen: Level 3, coins: 40", cars}))
       << "the cars it owned, the equipped one selected, and the balance it ended with";
 }
 

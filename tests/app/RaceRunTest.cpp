@@ -92,11 +92,12 @@ TEST_F(RaceRunTest, OnTheFirstStartScreenTheAutopilotSwitchesSoundOffAndOnInTheS
   for (std::string line; std::getline(in, line);) {
     if (line.find("PopUpSettings") != std::string::npos || line.rfind("swervix: settings: ", 0) == 0 ||
         line.rfind("swervix: remove-ads", 0) == 0 || line.rfind("swervix: mission", 0) == 0 ||
+        line.rfind("swervix: cross-promotion", 0) == 0 ||
         line == "swervix: play pressed") {
       lines.push_back(line.substr(9));
     }
   }
-  // No mission card: nothing starts the quest engine in this game.
+  // No mission card: nothing starts the quest engine in this game. Offline no cross-promotion ad.
   EXPECT_EQ(lines, (std::vector<std::string>{"remove-ads button: shown", "popup opened: PopUpSettings",
                                              "settings: sound effects off", "settings: sound effects on",
                                              "popup closed: PopUpSettings", "play pressed"}));

@@ -26,17 +26,17 @@ TEST_F(RatingRunTest, TheThirdFinishOpensTheRatingPopupOnceForTheDataFolder) {
   options.levels = 3;
   options.frames = 30000;
   const std::string first = Run();
-  const size_t opened = first.find("swervix: popup opened: RatePopUp");
+  const size_t opened = first.find("swervix: popup opened: SwervixRateUsPopUp");
   ASSERT_NE(opened, std::string::npos) << first;
   int finishesBefore = 0;
   for (size_t at = first.find("swervix: finished"); at != std::string::npos && at < opened;
        at = first.find("swervix: finished", at + 1))
     ++finishesBefore;
   EXPECT_EQ(finishesBefore, 3) << first;
-  EXPECT_NE(first.find("swervix: popup closed: RatePopUp", opened), std::string::npos) << "the autopilot answers";
+  EXPECT_NE(first.find("swervix: popup closed: SwervixRateUsPopUp", opened), std::string::npos) << "the autopilot answers";
 
   const std::string second = Run();
-  EXPECT_EQ(second.find("RatePopUp"), std::string::npos) << second;
+  EXPECT_EQ(second.find("RateUsPopUp"), std::string::npos) << second;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class XPRunTest : public SwervixTest::GameRunTest {
     std::vector<std::string> lines;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
-      for (const char* kind : {"swervix: xp: ", "swervix: level up: ", "swervix: reward"}) {
+      for (const char* kind : {"swervix: xp: ", "swervix: level up: ", "swervix: reward: ", "swervix: reward equipped"}) {
         if (line.rfind(kind, 0) == 0) lines.push_back(line.substr(9));
       }
     }

@@ -17,6 +17,7 @@
 #include "engine/Object.h"
 #include "engine/Transform.h"
 #include "frontend/CoinRewardSequence.h"
+#include "frontend/PopUpNoConnection.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/SwervixProducts.h"
 #include "frontend/XPFixture.h"
@@ -108,7 +109,8 @@ TEST_F(CoinRewardSequenceTest, AFailedOrOfflineSecondBagShowsAPopupAndPaysNothin
   Online(false);
   PressBag(screen, 2);
   EXPECT_EQ(ads->locations.size(), 1u);
-  EXPECT_EQ(Engine::Object::FindObjectsOfType<ZQCore::PopUpInfo>().size(), 2u);
+  EXPECT_EQ(Engine::Object::FindObjectsOfType<ZQCore::PopUpInfo>().size(), 1u);
+  EXPECT_NE(Engine::Object::FindObjectOfType<PopUpNoConnection>(), nullptr) << "offline";
   EXPECT_EQ(bank.added, std::vector<std::string>{"50 LEVEL_UP_COIN_BAG"});
   EXPECT_EQ(screen.GetCurrentCoinIndex(), 1);
 }

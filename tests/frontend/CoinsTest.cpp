@@ -1,5 +1,5 @@
-// The coin award and its doubling, the coin widget's counting, the need-more-coins popup and the
-// double-coin picture.
+// The coin award and its doubling, the coin widget's counting, the need-more-coins popup with its
+// video for coins, and the double-coin picture.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "ads/VideoResult.h"
+#include "core/UmbrellaFakes.h"
+#include "core/localisation/TextManager.h"
 #include "core/services/IBaseBank.h"
 #include "core/ui/CoreUI.h"
 #include "core/ui/PopUpBase.h"
+#include "core/ui/PopUpInfo.h"
+#include "engine/Application.h"
+#include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
 #include "engine/RectTransform.h"
@@ -41,6 +47,20 @@ class RecordingBank : public ZQCore::Services::IBaseBank {
   std::optional<std::vector<std::string>> GetGameCurrenciesNimba() const override { return std::nullopt; }
   void SetStageStartingMoney(const std::string&) override {}
   int64_t GetMoneyEarnedOnCurrentStage(const std::string&) const override { return 0; }
+};
+
+// Notes each credit and pays it into the market's balance, as the game's bank does.
+class PayingBank : public RecordingBank {
+ public:
+  explicit PayingBank(ZQMarket::MarketManager& market) : market_(market) {}
+  void AddMoney(int64_t money, const std::string& context, const std::string& rewardType,
+                const std::string& currencyID) override {
+    RecordingBank::AddMoney(money, context, rewardType, currencyID);
+    market_.DoCurrencyTransaction(currencyID, static_cast<int>(money), context);
+  }
+
+ private:
+  ZQMarket::MarketManager& market_;
 };
 
 class CoinsTest : public OwnershipFixture {
@@ -189,6 +209,100 @@ TEST_F(NeedMoreCoinsTest, TheVideoWidgetShowsTheCoinsAVideoGives) {
                      ->GetComponent<WatchVideoForCoinsWidget>();
   EXPECT_EQ(widget->m_coinsToReward, 100);
   EXPECT_EQ(widget->m_coinAmountText->text(), "PopUpNeedMoreCoins.Coin") << "no localisation here: the key";
+}
+
+// The popup over a balance of 60, with 50 coins a video doubled by the owned item, online, its
+// videos held until answered.
+class CoinVideoTest : public CoinsTest {
+ protected:
+  void SetUp() override {
+    CoinsTest::SetUp();
+    text.Initialise("en");
+    ZQCore::Umbrella::InitialiseLocalisationUmbrella(&text);
+    ads = Engine::GameObject::Create("Ads")->AddComponent<CoreTest::VideoAds>();
+    ads->hold = true;
+    ZQCore::Umbrella::InitialiseAdsUmbrella(ads);
+    bank.emplace(*market);
+    ZQCore::Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &*bank);
+    Engine::Application::SetInternetReachability(Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    Customise().coinsGivenForRewardAd = 50;
+    OwnDoubleCoins();
+    Credit(60);
+  }
+  WatchVideoForCoinsWidget& Open(int cost) {
+    popup = ZQCore::PopUpBase::ShowPopup<PopUpNeedMoreCoins>(PopUpNeedMoreCoins::TEMPLATE_PATH, nullptr);
+    EXPECT_NE(popup.Get(), nullptr);
+    popup->Initialise(cost, "03_compact_yellow", nullptr);
+    return *Engine::Object::FindObjectOfType<WatchVideoForCoinsWidget>();
+  }
+  static void Press(WatchVideoForCoinsWidget& widget) { widget.GetComponent<Engine::Button>()->Click(); }
+  int Balance() { return market->GetBalanceForCurrency("coin"); }
+  std::vector<std::string> InfoTexts() {
+    std::vector<std::string> texts;
+    for (auto* info : Engine::Object::FindObjectsOfType<ZQCore::PopUpInfo>()) texts.push_back(info->m_bodyText->text());
+    return texts;
+  }
+
+  ZQLocalisation::Localisation::TextManager text;
+  CoreTest::VideoAds* ads = nullptr;
+  std::optional<PayingBank> bank;
+  Engine::Ref<PopUpNeedMoreCoins> popup;
+};
+
+TEST_F(CoinVideoTest, AFinishedVideoPaysTheShownCoinsOnceAndThePopupClosesOnlyWhenTheyCoverTheCost) {
+  for (const int shortBy : {101, 100}) {
+    SCOPED_TRACE(shortBy);
+    const int before = Balance();
+    bank->added.clear();
+    ads->locations.clear();
+    WatchVideoForCoinsWidget& widget = Open(before + shortBy);
+    EXPECT_EQ(widget.m_coinAmountText->text(), "You need 100 more coins");
+    Press(widget);
+    Press(widget);  // while the first is pending
+    EXPECT_EQ(ads->locations, std::vector<std::string>{"CUSTOMISE_REWARD_FOR_COIN"});
+    ads->Answer(ZQAds::Ads::VideoResult::Finished);
+    EXPECT_EQ(bank->added, std::vector<std::string>{"100 VIDEO_REWARD_COIN collect coin"}) << "not doubled twice";
+    EXPECT_EQ(Balance(), before + 100);
+    world().Frames(30);
+    EXPECT_EQ(popup.Get() != nullptr, shortBy > 100);
+    EXPECT_TRUE(InfoTexts().empty());
+    if (PopUpNeedMoreCoins* open = popup.Get()) open->Close();
+    world().Frames(30);
+  }
+}
+
+TEST_F(CoinVideoTest, OtherResultsPayNothingSayWhatTheyShouldAndLetTheNextPressAsk) {
+  const struct {
+    ZQAds::Ads::VideoResult result;
+    std::vector<std::string> told;
+  } cases[] = {
+      {ZQAds::Ads::VideoResult::Skipped, {}},
+      {ZQAds::Ads::VideoResult::Failed, {"No video is available right now. Please try again later."}},
+      {ZQAds::Ads::VideoResult::FailedNoInternet, {"Something went wrong. Please try again later."}},
+  };
+  WatchVideoForCoinsWidget& widget = Open(500);
+  size_t asked = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.result));
+    Press(widget);
+    ASSERT_EQ(ads->locations.size(), ++asked) << "the earlier request is over";
+    ads->Answer(c.result);
+    EXPECT_TRUE(bank->added.empty());
+    EXPECT_EQ(Balance(), 60);
+    EXPECT_EQ(InfoTexts(), c.told);
+    for (auto* info : Engine::Object::FindObjectsOfType<ZQCore::PopUpInfo>()) info->Close(false);
+    world().Frames(30);
+  }
+  EXPECT_TRUE(popup.Get());
+}
+
+TEST_F(CoinVideoTest, OfflineAPressAsksForNoVideoAndSaysSo) {
+  Engine::Application::SetInternetReachability(Engine::NetworkReachability::NotReachable);
+  WatchVideoForCoinsWidget& widget = Open(500);
+  Press(widget);
+  EXPECT_TRUE(ads->locations.empty());
+  EXPECT_EQ(InfoTexts(), std::vector<std::string>{"Something went wrong. Please try again later."});
+  EXPECT_TRUE(popup.Get());
 }
 
 TEST_F(CoinsTest, TheDoubleCoinPictureShowsOnlyWithTheItemOwned) {

@@ -1,6 +1,7 @@
 // The game-over screen on the main scene: the win's result panel with its award and close, the
 // fall's offer of one last chance (coins or a rewarded video, within its countdown), its expiry, the
-// automatic exits and their interstitials, the slow-down rule, and the fails each way home counts.
+// automatic exits and their interstitials, the slow-down rule, the fails each way home counts, and
+// the ambient cross-promotion holders of the win and of the start screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "engine/Canvas.h"
 #include "engine/PlayerPrefs.h"
 #include "engine/Time.h"
+#include "engine/Transform.h"
 #include "frontend/MenuObserver.h"
 #include "frontend/ScreenManager.h"
 #include "frontend/SlowDownPowerUp.h"
@@ -103,6 +105,16 @@ class CoinBank : public CoreTest::FakeBank {
   CoinMarket& market_;
 };
 
+// The containers the screens ask the display to fill.
+class AmbientDisplay : public CoreTest::FakeCrossPromotionDisplay {
+ public:
+  bool TryShowCrossPromotionAmbient(Engine::Transform* container) override {
+    containers.emplace_back(container);
+    return true;
+  }
+  std::vector<Engine::Ref<Engine::Transform>> containers;
+};
+
 class GameOverTest : public GameTest::GameFixture {
  protected:
   ZQCore::Services::IMarketManager* MakeMarket() override { return &market; }
@@ -167,6 +179,7 @@ class GameOverTest : public GameTest::GameFixture {
   CoinMarket market;
   CoinBank bank{market};
   ScriptedAds* ads = nullptr;
+  AmbientDisplay display;  // the facade's only when a test says so
 };
 
 TEST_F(GameOverTest, CostAndPaymentFollowTheUsesAndABalanceAboveTheCost) {
@@ -461,6 +474,69 @@ TEST_F(GameOverTest, AWinCreditsTheBonusCountsTheChallengeAndItsCloseLeavesOnceT
   EXPECT_EQ(Engine::Time::timeScale(), 1);
   EXPECT_EQ(Fails(), 0);
   EXPECT_EQ(ads->interstitials.size(), 1u);
+}
+
+// Leaving for the start screen turns the automatic theme list on after a win only.
+TEST_F(GameOverTest, TheAutomaticThemeMovesOnAfterAWinOnly) {
+  for (const bool won : {false, true}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    if (won) Restart();
+    auto& customise = settings.document->customiseScreenGameSettings;
+    if (!customise) customise = std::make_shared<SwervixServerObject::CustomiseScreenGameSettings>();
+    customise->autoEquipThemes = true;
+    customise->autoEquipThemeList = std::vector<std::string>{"Theme_Sunset_Orange", "Theme_Neon_Purple"};
+    customise->autoThemeEveryXLevels = 1;
+    InGame().numberOfOneLastChancePerLevel = 0;
+    GameOverUI* screen = Open(won);
+    ASSERT_NE(screen, nullptr);
+    if (won) {
+      screen->OnClosePressed();
+      world().RunFor(0.6, STEP);
+    } else {
+      world().RunFor(1.1, STEP);
+      ASSERT_TRUE(screen->waitingForDecline());
+      screen->OnOneLastChanceNoThanksPressed();
+    }
+    ASSERT_TRUE(Home());
+    EXPECT_EQ(core().GetInt(BucketSwervixTheme::CURRENT_AUTO_THEME_INDEX, -1), won ? 1 : -1);
+  }
+}
+
+TEST_F(GameOverTest, TheStartScreenAndAWonLevelEachHandTheDisplayOneHolderUnderTheirContainer) {
+  Umbrella::InitialiseCrossPromotionUmbrella(nullptr, &display);
+  // One holder under `container`, the one the display was asked to fill last, and empty: the
+  // display puts its widget there.
+  const auto expectHolder = [&](Engine::GameObject* container) {
+    ASSERT_NE(container, nullptr);
+    ASSERT_EQ(container->transform()->childCount(), 1);
+    Engine::Transform* holder = container->transform()->GetChild(0);
+    ASSERT_FALSE(display.containers.empty());
+    EXPECT_EQ(display.containers.back().Get(), holder);
+    EXPECT_EQ(holder->childCount(), 0);
+  };
+  Engine::PlayerPrefs::SetInt(GameManager::FTUE_REPEAT_COUNT, 1);
+  LoadMainScene();
+  world().Step(FRAME);
+  auto* start = dynamic_cast<StartScreen*>(Top());
+  ASSERT_NE(start, nullptr);
+  ASSERT_EQ(display.containers.size(), 1u);
+  expectHolder(start->m_crossPromoAmbientContainer.Get());
+  start->OnPlayPressed();
+  world().Step(STEP);
+
+  GameOverUI* won = Open(true);
+  ASSERT_NE(won, nullptr);
+  ASSERT_EQ(display.containers.size(), 2u);
+  expectHolder(won->m_crossPromoAmbientContainer.Get());
+}
+
+TEST_F(GameOverTest, AFallAsksForNoAmbient) {
+  Umbrella::InitialiseCrossPromotionUmbrella(nullptr, &display);
+  StartRace();
+  const size_t startScreens = display.containers.size();
+  ASSERT_NE(Open(false), nullptr);
+  world().RunFor(0.5, STEP);
+  EXPECT_EQ(display.containers.size(), startScreens);
 }
 
 TEST_F(GameOverTest, TheSlowDownOfferComesAtItsFailCountThenEveryYCountedAttempts) {

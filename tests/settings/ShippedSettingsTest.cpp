@@ -187,7 +187,19 @@ TEST_F(ShippedSettings, HoldsTheOfflineValues) {
   EXPECT_EQ(s.inGameSettings->levelCompleteBonusCoins, 10);
   // Coins can always pay for a last chance; the catalogue's level-3 car comes with progress.
   EXPECT_EQ(s.inGameSettings->oneLastChanceCoinCost, 20);
+  // A fall before a quarter of the track has no last chance; the slow-down offer comes instead.
+  EXPECT_EQ(s.inGameSettings->percentLevelCompleteForOneLastChance, 25.0f);
   EXPECT_TRUE(s.customiseScreenGameSettings->carsUnlockedByProgress);
+  EXPECT_EQ(s.customiseScreenGameSettings->coinsGivenForRewardAd, 50);
+  EXPECT_TRUE(s.customiseScreenGameSettings->showNewThemePopUp);
+  EXPECT_TRUE(s.customiseScreenGameSettings->showNewThemeCloseButton);
+  const auto& gameOver = *s.gameOverSettings;
+  EXPECT_TRUE(gameOver.showSlowDownLevelPopUp);
+  EXPECT_EQ(gameOver.slowDownShowAfterX, 1);
+  EXPECT_EQ(gameOver.slowDownShowAfterXEveryY, 3);
+  EXPECT_EQ(gameOver.slowDownSpeedMultiplier, 0.8f);
+  EXPECT_EQ(gameOver.slowDownPowerUpTitle, "SlowDownPowerUp.TitleNeedHelp");
+  EXPECT_EQ(gameOver.slowDownPowerUpBodyDesc, "SlowDownPowerUp.BodyLevelSlowDown");
   EXPECT_EQ(s.freePrizeSettings->coinsAwarded, 400);
   EXPECT_TRUE(s.xpSystemSettings->xpSystemOn);
   // The experience levels: level 2 after 200 points, then 300 and 500, each drawing a car or a theme

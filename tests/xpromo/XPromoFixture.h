@@ -47,14 +47,15 @@ inline std::string Entry(const Camp& c) {
 
 // A creative of picture stages, each with a close timer, so a driver can be built from it.
 inline std::shared_ptr<XPromoCreative> Creative(const std::string& id, const std::string& name,
-                                         const std::vector<std::string>& urls, const std::string& asset = "jpg") {
+                                         const std::vector<std::string>& urls, const std::string& asset = "jpg",
+                                         const std::string& adType = "int") {
   std::string stages;
   for (const auto& url : urls) {
     stages += std::string(stages.empty() ? "" : ",") + R"({"url": ")" + url + R"(", "asset_type": ")" + asset +
               R"(", "timers": [{"key": "close", "value": 3000}]})";
   }
   return Read<XPromoCreative>(R"({"object_id": ")" + id + R"(", "object_type": "xpromo_creative", "name": ")" + name +
-                              R"(", "ad_type": "int", "stages": [)" + stages + "]}");
+                              R"(", "ad_type": ")" + adType + R"(", "stages": [)" + stages + "]}");
 }
 
 inline std::shared_ptr<XPromoPredict> Prediction(const std::string& campaign, float bid, float modelBid = 0, float ltv = 0,
