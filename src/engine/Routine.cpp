@@ -71,7 +71,8 @@ class FramePool {
 
   void Give(void* frame, std::size_t size) noexcept {
     if (size > kLargest) {
-      ::operator delete(frame, size);
+      // Unsized: clang leaves sized deallocation off by default.
+      ::operator delete(frame);
       return;
     }
     const std::size_t bytes = RoundUp(size);

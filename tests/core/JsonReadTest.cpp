@@ -238,6 +238,28 @@ TEST(JsonRead, KeysAreToldApartBeyondTheirFirstBytesAndLargeTablesFindEveryKey) 
   EXPECT_EQ(large->Find("record_40"), nullptr);
 }
 
+TEST(JsonRead, SiblingsOfVeryDifferentSizesKeepEveryMemberAndElement) {
+  // Tables and lists beside each other at one depth, each far larger or smaller than the one before,
+  // nested inside each other.
+  std::string text = "[";
+  const int sizes[] = {20, 1, 0, 15, 3, 0, 40};
+  for (int t = 0; t < 7; ++t) {
+    if (t > 0) text += ", ";
+    text += "{";
+    for (int m = 0; m < sizes[t]; ++m) {
+      if (m > 0) text += ", ";
+      text += "\"k" + std::to_string(m) + "\":[";
+      for (int e = 0; e < (m * 7 + t) % 5; ++e) text += (e > 0 ? ", " : "") + std::to_string(e);
+      text += "]";
+    }
+    text += "}";
+  }
+  text += "]";
+  const auto value = WithSerializer(text);
+  ASSERT_TRUE(value);
+  EXPECT_EQ(JsonSerializer::JsonEncode(*value), text);
+}
+
 struct EscapeCase {
   const char* json;  // a JSON string literal, quotes included
   std::optional<std::string> text;

@@ -130,6 +130,23 @@ TEST(JsonWrite, TextIsEscapedToPureAscii) {
   });
 }
 
+TEST(JsonWrite, AnEscapeAnywhereInAShortOrWordLongTextIsFound) {
+  // Texts of every length up to two words and a bit, with one byte to escape at each place.
+  const std::pair<char, const char*> escapes[] = {{'"', "\\\""}, {'\x7f', "\\u007f"}, {'\x01', "\\u0001"},
+                                                  {'\xff', "\\ufffd"}};
+  for (std::size_t length = 1; length <= 17; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const auto& [raw, escaped] : escapes) {
+        std::string text(length, 'a');
+        text[at] = raw;
+        const std::string expected = "\"" + text.substr(0, at) + escaped + text.substr(at + 1) + "\"";
+        ASSERT_EQ(JsonSerializer::JsonEncode(Value(text)), expected) << length << " " << at;
+      }
+    }
+    ASSERT_EQ(JsonSerializer::JsonEncode(Value(std::string(length, 'b'))), "\"" + std::string(length, 'b') + "\"");
+  }
+}
+
 TEST(JsonWrite, EscapesFarLongerThanTheirTextStillComeOutWhole) {
   // Six bytes written for each one read, or twelve for each four.
   std::string emoji;

@@ -7,8 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <limits>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace ZQCore::Json {
@@ -169,16 +170,25 @@ bool ParseFloat(std::string_view text, F& out) {
   return true;
 }
 
+// Into a slot that holds null: the value is built in place rather than moved in, since a move
+// reads the payload back at a width other than it was stored with, which stalls.
+template <class T>
+void Place(Value& slot, T&& v) {
+  slot.~Value();
+  new (&slot) Value(std::forward<T>(v));
+}
+
 // An integer's value from its sign, magnitude and the length of its text (the sign counted), typed as
-// the codecs' number rules say; false beyond the 64-bit range.
-bool TypedInteger(bool negative, std::uint64_t magnitude, std::size_t length, Value& out) {
+// the codecs' number rules say, into `out`, which holds null; false beyond the 64-bit range.
+inline __attribute__((always_inline)) bool TypedInteger(bool negative, std::uint64_t magnitude, std::size_t length,
+                                                        Value& out) {
   const std::uint64_t limit = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
   if (magnitude > limit) return false;
   const std::int64_t value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
   if (length <= 9 || (length <= 11 && magnitude <= 2147483647u)) {
-    out = Value(static_cast<std::int32_t>(value));
+    Place(out, static_cast<std::int32_t>(value));
   } else {
-    out = Value(value);
+    Place(out, value);
   }
   return true;
 }
@@ -210,43 +220,60 @@ class Reader {
       : p_(reinterpret_cast<const unsigned char*>(text.data())), end_(p_ + text.size()), rules_(rules) {}
 
   bool ReadDocument(Value& root) {
-    // Members and elements of the open containers wait on two stacks and move into their container
-    // once it closes, at its final size. A container's own place is a null placeholder at the top of
-    // its parent's stack (or the root) until then.
+    // Each container is built in its own place from the start: members and elements go straight
+    // into it, and a table's keys are checked once, when it closes. A container's place cannot
+    // move while it is open, since only the innermost open container grows.
     struct Open {
-      bool table;
-      std::size_t start;  // first member or element of this container on its stack
+      Table* table;  // null for a list
+      List* elements;
     };
     std::vector<Open> open;
-    std::vector<Table::Entry> members;
-    std::vector<Value> elements;
+    // Containers at the same depth tend to have the same size (lists of like records), so each one
+    // starts with room for as many as the last one closed at its depth: most then never grow.
+    std::vector<std::uint32_t> tableGuess, listGuess;
     for (;;) {
-      // A value is due: read scalars straight into their place. A member's name is already on the
-      // stack, read in place.
+      // A value is due: read scalars straight into their place. A member's name is already in its
+      // table, read in place.
       Value* slot = &root;
-      if (!open.empty()) slot = open.back().table ? &members.back().second : &elements.emplace_back();
+      if (!open.empty()) {
+        const Open& inner = open.back();
+        slot = inner.table ? &Detail::TableFiller::Entries(*inner.table).back().second : &inner.elements->emplace_back();
+      }
       SkipBlanks();
       if (p_ == end_) return false;
       switch (*p_) {
-        case '{':
+        case '{': {
+          if (open.size() == kMaxDepth) return false;
+          const std::size_t depth = open.size();
+          Place(*slot, Table());
+          Table* table = slot->AsTable();
+          auto& members = Detail::TableFiller::Entries(*table);
+          if (depth < tableGuess.size()) members.reserve(tableGuess[depth]);
+          open.push_back(Open{table, nullptr});
+          ++p_;
+          break;
+        }
         case '[': {
           if (open.size() == kMaxDepth) return false;
-          const bool table = *p_ == '{';
-          open.push_back(Open{table, table ? members.size() : elements.size()});
+          const std::size_t depth = open.size();
+          Place(*slot, List());
+          List* list = slot->AsList();
+          if (depth < listGuess.size()) list->reserve(listGuess[depth]);
+          open.push_back(Open{nullptr, list});
           ++p_;
           break;
         }
         case '"':
-          *slot = Value(std::string());
+          Place(*slot, std::string());
           if (!ReadString(*slot->AsText())) return false;
           break;
         case 't':
           if (!ReadWord("true")) return false;
-          *slot = Value(true);
+          Place(*slot, true);
           break;
         case 'f':
           if (!ReadWord("false")) return false;
-          *slot = Value(false);
+          Place(*slot, false);
           break;
         case 'n':
           if (!ReadWord("null")) return false;
@@ -270,34 +297,22 @@ class Reader {
         if (*p_ == (inner.table ? '}' : ']')) {
           ++p_;
           open.pop_back();
-          // Still null: the last entry of the parent's stack below this container's own.
-          Value* placeholder = &root;
-          if (!open.empty()) {
-            if (open.back().table) {
-              placeholder = &members[inner.table ? inner.start - 1 : members.size() - 1].second;
-            } else {
-              placeholder = &elements[inner.table ? elements.size() - 1 : inner.start - 1];
-            }
-          }
+          const std::size_t depth = open.size();
+          auto& guesses = inner.table ? tableGuess : listGuess;
+          if (guesses.size() <= depth) guesses.resize(depth + 1);
           if (inner.table) {
-            *placeholder = Value(Table());
+            guesses[depth] = static_cast<std::uint32_t>(inner.table->size());
             // A repeated key gets the last value in its first place.
-            placeholder->AsTable()->SetAll(
-                std::make_move_iterator(members.begin() + static_cast<std::ptrdiff_t>(inner.start)),
-                std::make_move_iterator(members.end()));
-            members.resize(inner.start);
+            Detail::TableFiller::Seal(*inner.table);
           } else {
-            *placeholder = Value(List());
-            placeholder->AsList()->assign(
-                std::make_move_iterator(elements.begin() + static_cast<std::ptrdiff_t>(inner.start)),
-                std::make_move_iterator(elements.end()));
-            elements.resize(inner.start);
+            guesses[depth] = static_cast<std::uint32_t>(inner.elements->size());
+            if (inner.elements->capacity() > inner.elements->size() * 2 + 4) inner.elements->shrink_to_fit();
           }
           continue;
         }
         if (inner.table) {
           if (*p_ != '"') return false;
-          if (!ReadString(members.emplace_back().first)) return false;
+          if (!ReadString(Detail::TableFiller::Entries(*inner.table).emplace_back().first)) return false;
           SkipBlanks();
           if (p_ == end_ || *p_ != ':') return false;
           ++p_;
@@ -353,12 +368,12 @@ class Reader {
       if (rules_.pointNumbersAsDouble) {
         double exact;
         if (!ParseFloat(text, exact)) return false;
-        out = Value(exact);
+        Place(out, exact);
         return true;
       }
       float value;
       if (!ParseFloat(text, value)) return false;
-      out = Value(value);
+      Place(out, value);
       return true;
     }
     return ParseInteger(text, out);
@@ -822,37 +837,64 @@ class Writer {
     Put(escape, sizeof escape);
   }
 
-  // Plain bytes go over a word at a time: each word is stored whole, then kept up to the first byte
-  // that needs escaping, so the room reserved holds a word's slack. `after`, when not zero, follows
-  // the closing quote.
-  void WriteText(std::string_view text, char after = 0) {
+  // The high bit of each byte of x that needs escaping; borrows can only flag bytes above a flagged
+  // one, so the lowest flag is exact.
+  static std::uint64_t EscapeFlags(std::uint64_t x) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull;
     constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const std::uint64_t quote = x ^ (kOnes * '"');
+    const std::uint64_t backslash = x ^ (kOnes * '\\');
+    const std::uint64_t del = x ^ (kOnes * 0x7F);
+    return (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | x | ((x - kOnes * 0x20) & ~x) |
+            ((del - kOnes) & ~del)) &
+           kHighs;
+  }
+
+  // The n bytes at p (0 < n < 8) in the low bytes of a word, the rest zero, with no read past p + n.
+  static std::uint64_t LoadShort(const unsigned char* p, std::size_t n) {
+    if (n >= 4) {
+      std::uint32_t low, high;
+      std::memcpy(&low, p, 4);
+      std::memcpy(&high, p + n - 4, 4);
+      return low | std::uint64_t{high} << ((n - 4) * 8);
+    }
+    return std::uint64_t{p[0]} | std::uint64_t{p[n / 2]} << (n / 2 * 8) | std::uint64_t{p[n - 1]} << ((n - 1) * 8);
+  }
+
+  // Plain bytes go over a word at a time, a short rest too: each word is stored whole, then kept up
+  // to the first byte that needs escaping, so the room reserved holds a word's slack. `after`, when
+  // not zero, follows the closing quote.
+  void WriteText(std::string_view text, char after = 0) {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
     char* out = Room(text.size() + 2 + 8);
     *out++ = '"';
     for (;;) {
+      std::uint64_t flags = 0;
       while (end - p >= 8) {
         std::uint64_t x;
         std::memcpy(&x, p, 8);
         std::memcpy(out, &x, 8);
-        const std::uint64_t quote = x ^ (kOnes * '"');
-        const std::uint64_t backslash = x ^ (kOnes * '\\');
-        const std::uint64_t del = x ^ (kOnes * 0x7F);
-        const std::uint64_t flags = (((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | x |
-                                     ((x - kOnes * 0x20) & ~x) | ((del - kOnes) & ~del)) &
-                                    kHighs;
-        if (flags != 0) {
-          const auto plain = static_cast<std::size_t>(std::countr_zero(flags) >> 3);
-          out += plain;
-          p += plain;
-          break;
-        }
+        flags = EscapeFlags(x);
+        if (flags != 0) break;
         out += 8;
         p += 8;
       }
-      while (p < end && Is(*p, kWriteAsIs)) *out++ = static_cast<char>(*p++);
+      if (flags == 0 && p < end) {
+        const auto n = static_cast<std::size_t>(end - p);
+        const std::uint64_t x = LoadShort(p, n);
+        std::memcpy(out, &x, 8);
+        flags = EscapeFlags(x) & ((std::uint64_t{1} << (n * 8)) - 1);
+        if (flags == 0) {
+          out += n;
+          p = end;
+        }
+      }
+      if (flags != 0) {
+        const auto plain = static_cast<std::size_t>(std::countr_zero(flags) >> 3);
+        out += plain;
+        p += plain;
+      }
       if (p == end) break;
       p_ = out;
       switch (*p) {

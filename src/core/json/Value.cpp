@@ -232,7 +232,7 @@ KeyPrint PrintOf(const std::string& key) noexcept {
 
 }  // namespace
 
-bool Table::AdoptIfUnique(Entry* first, Entry* last) {
+bool Table::Unique(const Entry* first, const Entry* last, Index& index) {
   const auto count = static_cast<std::size_t>(last - first);
   if (count < kIndexFrom) {
     KeyPrint prints[kIndexFrom];
@@ -244,12 +244,9 @@ bool Table::AdoptIfUnique(Entry* first, Entry* last) {
         }
       }
     }
-    entries_.reserve(count);
-    for (Entry* e = first; e != last; ++e) entries_.emplace_back(std::move(e->first), std::move(e->second));
     return true;
   }
-  // The index holds positions, which stay the same once the entries move in.
-  Index index;
+  // The index holds positions, which stay the same once the entries move.
   index.Reset(std::bit_ceil(count * 2 + 2));
   const std::size_t mask = index.size() - 1;
   for (std::size_t position = 0; position < count; ++position) {
@@ -261,10 +258,31 @@ bool Table::AdoptIfUnique(Entry* first, Entry* last) {
     }
     index[i] = Slot{hash, static_cast<std::uint32_t>(position + 1)};
   }
-  entries_.reserve(count);
+  return true;
+}
+
+bool Table::AdoptIfUnique(Entry* first, Entry* last) {
+  Index index;
+  if (!Unique(first, last, index)) return false;
+  entries_.reserve(static_cast<std::size_t>(last - first));
   for (Entry* e = first; e != last; ++e) entries_.emplace_back(std::move(e->first), std::move(e->second));
   index_ = std::move(index);
   return true;
+}
+
+void Table::Seal() {
+  Index index;
+  if (Unique(entries_.data(), entries_.data() + entries_.size(), index)) {
+    index_ = std::move(index);
+    if (entries_.capacity() > entries_.size() * 2 + 4) entries_.shrink_to_fit();
+    return;
+  }
+  // Rare: put them in again one by one, which keeps the last value of a key in its first place.
+  std::vector<Entry> appended = std::move(entries_);
+  entries_.clear();
+  index_.Release();
+  Reserve(appended.size());
+  for (Entry& entry : appended) Put(std::move(entry.first), std::move(entry.second));
 }
 
 Value& Table::operator[](std::string_view key) {

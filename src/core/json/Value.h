@@ -20,6 +20,9 @@ namespace ZQCore::Json {
 class Value;
 class Table;
 using List = std::vector<Value>;
+namespace Detail {
+class TableFiller;
+}
 
 enum class Kind : std::uint8_t { Null, Bool, Int, Long, Float, Double, Text, List, Table };
 
@@ -110,7 +113,13 @@ class Table {
    private:
     Slot* block_ = nullptr;
   };
+  friend class Detail::TableFiller;
   Value& Put(std::string&& key, Value&& value);
+  // Whether no key of first..last repeats; for a large table `index` is built in the same pass.
+  static bool Unique(const Entry* first, const Entry* last, Index& index);
+  // After entries were appended without a look at their keys: the repeated-key rule applied to all
+  // of them at once, the index built, and spare room from a generous reserve given back.
+  void Seal();
   // Into an empty table: moves every entry in when no key repeats (checked once, with the index
   // built in the same pass for a large table) and returns true; otherwise moves nothing.
   bool AdoptIfUnique(Entry* first, Entry* last);
@@ -273,6 +282,16 @@ class Value {
     Table table_;
   };
 };
+
+namespace Detail {
+// How a reader builds a table in place: members appended as they are read, each key checked once
+// when the table closes rather than on every insert.
+class TableFiller {
+ public:
+  static std::vector<Table::Entry>& Entries(Table& table) noexcept { return table.entries_; }
+  static void Seal(Table& table) { table.Seal(); }
+};
+}  // namespace Detail
 
 // ---- Table, inline parts (they need Value complete) ----
 
