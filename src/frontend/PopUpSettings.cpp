@@ -3,6 +3,7 @@
 #include "core/audio/AudioSoundList.h"
 #include "core/localisation/TextFormat.h"
 #include "core/ui/DefaultTemplates.h"
+#include "core/ui/PopUpSettings.h"
 #include "core/umbrella/AudioAccess.h"
 #include "core/umbrella/CrossPromotionAccess.h"
 #include "core/umbrella/GDPRAccess.h"
@@ -14,7 +15,6 @@
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Graphic.h"
-#include "engine/Http.h"
 #include "engine/RectTransform.h"
 #include "engine/Templates.h"
 #include "engine/Transform.h"
@@ -127,19 +127,9 @@ void PopUpSettings::CreateEmail() {
   Engine::Application::OpenURL("mailto:" + recipient + "?subject=" + subject + "&body=" + body);
 }
 
+// The SDK's popup escapes mail addresses the same way.
 std::string PopUpSettings::MyEscapeURL(std::string_view url) {
-  // The engine's escaping writes a literal plus as "%2B", so any "+" left stands for a space.
-  const std::string escaped = Engine::Http::UrlEscape(url);
-  std::string out;
-  out.reserve(escaped.size());
-  for (char c : escaped) {
-    if (c == '+') {
-      out += "%20";
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  return ZQUserInterface::PopUpSettings::MyEscapeURL(url);
 }
 
 // ---- template ----
