@@ -12,6 +12,7 @@
 #include "core/utils/TimeUtils.h"
 #include "core/utils/WebImage.h"
 #include "core/webresources/ContentDelivery.h"
+#include "core/webresources/ResourceFormat.h"
 #include "economy/ProductManager.h"
 #include "economy/SpecialOfferPopup.h"
 #include "engine/Application.h"
@@ -91,18 +92,7 @@ SpecialOfferManager::Picture SpecialOfferManager::GetPicture(const std::string& 
 }
 
 bool SpecialOfferManager::IsRelativePicturePath(std::string_view path) {
-  if (path.empty() || path.front() == '/') return false;
-  if (path.find_first_of("\\?#") != std::string_view::npos) return false;
-  size_t start = 0;
-  for (bool first = true;; first = false) {
-    const size_t end = path.find('/', start);
-    const std::string_view segment = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
-    if (segment == "." || segment == "..") return false;
-    // A colon in the first segment would read as a scheme.
-    if (first && segment.find(':') != std::string_view::npos) return false;
-    if (end == std::string_view::npos) return true;
-    start = end + 1;
-  }
+  return ZQCore::WebResources::ResourceFormat::IsRelativePath(path);
 }
 
 bool SpecialOfferManager::TryShowSpecialOfferAtLocation(const std::string& location, bool allowOverOtherPopup) {

@@ -9,6 +9,7 @@
 #include "core/utils/JSON.h"
 #include "core/utils/TimeUtils.h"
 #include "core/webresources/ContentDelivery.h"
+#include "core/webresources/ResourceFormat.h"
 #include "engine/Log.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
@@ -21,19 +22,7 @@ using Bucket = ZQCore::SaveData::BucketCrossPromotion;
 using ZQServer::Requests::CrossPromotionLocationExtension;
 
 // A picture path from the back end is appended to the content host's address.
-bool IsRelativePath(std::string_view path) {
-  if (path.empty() || path.front() == '/') return false;
-  if (path.find_first_of("\\?#") != std::string_view::npos) return false;
-  size_t start = 0;
-  for (bool first = true;; first = false) {
-    const size_t end = path.find('/', start);
-    const std::string_view segment = path.substr(start, end == std::string_view::npos ? path.npos : end - start);
-    if (segment == "." || segment == "..") return false;
-    if (first && segment.find(':') != std::string_view::npos) return false;
-    if (end == std::string_view::npos) return true;
-    start = end + 1;
-  }
-}
+using ZQCore::WebResources::ResourceFormat::IsRelativePath;
 
 }  // namespace
 

@@ -30,23 +30,13 @@ namespace {
 
 using namespace OwnershipTest;
 
-class RecordingBank : public ZQCore::Services::IBaseBank {
+// Notes each credit with its reward type and currency.
+class RecordingBank : public CoreTest::RecordingBank {
  public:
-  std::vector<std::string> added;
   void AddMoney(int64_t money, const std::string& context, const std::string& rewardType,
                 const std::string& currencyID) override {
     added.push_back(std::to_string(money) + " " + context + " " + rewardType + " " + currencyID);
   }
-  void OverrideMoney(int64_t, const std::string&) override {}
-  bool Purchase(int64_t, const std::string&, const std::string&) override { return false; }
-  int64_t FetchCurrentMoney(const std::string&) override { return 0; }
-  void InitialiseBank(IDelegate*) override {}
-  void Dispose() override {}
-  bool CanAfford(int64_t, const std::string&) override { return false; }
-  std::optional<std::string> GetGameRewardCurrencyID() const override { return "coin"; }
-  std::optional<std::vector<std::string>> GetGameCurrenciesNimba() const override { return std::nullopt; }
-  void SetStageStartingMoney(const std::string&) override {}
-  int64_t GetMoneyEarnedOnCurrentStage(const std::string&) const override { return 0; }
 };
 
 // Notes each credit and pays it into the market's balance, as the game's bank does.

@@ -10,5 +10,8 @@ namespace ZQCore::WebResources::ResourceFormat {
 bool IsValid(std::string_view format);
 // The text after the last ".", the whole address when it has none.
 std::string Of(std::string_view url);
+// A path from the back end that stays below the content host it is appended to: not empty, not
+// absolute, no scheme, query, fragment, backslash or "." / ".." segment.
+bool IsRelativePath(std::string_view path);
 
 }  // namespace ZQCore::WebResources::ResourceFormat
