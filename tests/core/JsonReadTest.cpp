@@ -1,6 +1,8 @@
 // Reading with the two codecs: number typing, escapes, structure, bad UTF-8 and the depth cap.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +112,41 @@ TEST(JsonRead, NumbersAreTypedByTheirTextAndCodec) {
       EXPECT_EQ((*listed)[std::size_t{0}], *c.legacy);
     } else {
       EXPECT_FALSE(listed);
+    }
+  }
+}
+
+// Digits are read eight at a time where enough text follows: every length up to the 64-bit limit,
+// with either sign and however the number ends, reads as it does one digit at a time.
+TEST(JsonRead, IntegersOfEveryLengthReadTheSameWhereverTheyEnd) {
+  const std::string digits = "98765432109876543210";
+  for (std::size_t length = 1; length <= digits.size(); ++length) {
+    for (const std::string sign : {"", "-"}) {
+      const std::string number = sign + digits.substr(digits.size() - length);
+      std::int64_t exact = 0;
+      const bool fits = std::from_chars(number.data(), number.data() + number.size(), exact).ec == std::errc();
+      // Typed by the length of the text, as in the table above.
+      const std::optional<Value> expected =
+          !fits ? std::nullopt
+                : std::optional<Value>(number.size() <= 9 || (number.size() <= 11 && exact >= -2147483647 &&
+                                                              exact <= 2147483647)
+                                           ? Value(static_cast<std::int32_t>(exact))
+                                           : Value(exact));
+      for (const std::string& tail : {std::string("]"), std::string(",0]"), std::string(" ]"), std::string("\n]")}) {
+        SCOPED_TRACE(number + tail);
+        // Trailing blanks so that the eight-byte steps have room.
+        const auto read = WithSerializer("[" + number + tail + std::string(20, ' '));
+        if (!expected) {
+          EXPECT_FALSE(read);
+          continue;
+        }
+        ASSERT_TRUE(read);
+        EXPECT_EQ((*read)[std::size_t{0}], *expected) << Describe(read);
+      }
+      // A point after the digits makes it a float, however many digits came first.
+      const auto point = WithSerializer("[" + number + ".5]" + std::string(20, ' '));
+      ASSERT_TRUE(point);
+      EXPECT_EQ((*point)[std::size_t{0}].kind(), Kind::Float);
     }
   }
 }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/JsonPrinting.h"
 #include "core/json/Value.h"
@@ -79,6 +81,33 @@ TEST(JsonValue, CopiesAreDeepAndMovesLeaveNull) {
   EXPECT_EQ(nested, Value(List{1, 2}));
   nested = nested;
   EXPECT_EQ(nested, Value(List{1, 2}));
+}
+
+// Containers' storage is reused per thread: values made on one thread and freed on another, or left
+// behind by a thread that ends, must stay whole (the sanitizer build checks the reuse as well).
+TEST(JsonValue, ContainersMadeOnOneThreadMayBeFreedOnAnother) {
+  const auto make = [](int seed) {
+    List records;
+    for (int i = 0; i < 200; ++i) {
+      records.push_back(Table{{"id", seed + i}, {"tags", List{"a", "b", i}}, {"p", Table{{"lv", i % 7}}}});
+    }
+    return Value(std::move(records));
+  };
+  std::vector<Value> made;
+  std::thread worker([&] {
+    for (int round = 0; round < 5; ++round) made.push_back(make(round * 1000));
+    // Some freed here, so this thread ends with storage of its own put by.
+    made.erase(made.begin(), made.begin() + 2);
+  });
+  worker.join();
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(made[0][std::size_t{199}]["id"], Value(2199));
+  made.clear();  // freed on this thread
+  for (int round = 0; round < 3; ++round) {
+    const Value again = make(round);
+    EXPECT_EQ(again[std::size_t{150}]["tags"][std::size_t{2}], Value(150));
+    EXPECT_EQ(again[std::size_t{150}]["p"]["lv"], Value(150 % 7));
+  }
 }
 
 TEST(JsonTable, KeepsInsertionOrderAndReplacesInPlace) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -103,28 +104,34 @@ constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
 inline bool Is(unsigned char c, std::uint8_t cls) { return (kClasses[c] & cls) != 0; }
 
+// The eight bytes at p, and their stops flagged in the bytes' high bits; only the lowest flag is exact.
+template <bool Writing>
+inline std::pair<std::uint64_t, std::uint64_t> PlainFlags(const unsigned char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  const std::uint64_t quote = x ^ (kOnes * '"');
+  const std::uint64_t backslash = x ^ (kOnes * '\\');
+  // A byte is flagged when it is zero in quote or backslash, or has its high bit set; borrows
+  // can only flag bytes above a flagged one, so the lowest flag is exact.
+  std::uint64_t flags = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | x;
+  if constexpr (Writing) {
+    // Below 0x20, and 0x7F.
+    flags |= (x - kOnes * 0x20) & ~x;
+    const std::uint64_t del = x ^ (kOnes * 0x7F);
+    flags |= (del - kOnes) & ~del;
+  }
+  return {flags & kHighs, x};
+}
+
 // Eight bytes at a time: the first byte of p..end that is a quote, a backslash or non-ASCII, or
 // (writing) also a control character or 0x7F.
 template <bool Writing>
 const unsigned char* SkipPlain(const unsigned char* p, const unsigned char* end) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
   const std::uint8_t stop = Writing ? kWriteAsIs : kStringStop;
   while (end - p >= 8) {
-    std::uint64_t x;
-    std::memcpy(&x, p, 8);
-    const std::uint64_t quote = x ^ (kOnes * '"');
-    const std::uint64_t backslash = x ^ (kOnes * '\\');
-    // A byte is flagged when it is zero in quote or backslash, or has its high bit set; borrows
-    // can only flag bytes above a flagged one, so the lowest flag is exact.
-    std::uint64_t flags = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | x;
-    if constexpr (Writing) {
-      // Below 0x20, and 0x7F.
-      flags |= (x - kOnes * 0x20) & ~x;
-      const std::uint64_t del = x ^ (kOnes * 0x7F);
-      flags |= (del - kOnes) & ~del;
-    }
-    flags &= kHighs;
+    const std::uint64_t flags = PlainFlags<Writing>(p).first;
     if (flags != 0) return p + (std::countr_zero(flags) >> 3);
     p += 8;
   }
@@ -168,6 +175,33 @@ bool ParseFloat(std::string_view text, F& out) {
   }
   out = negative ? -value : value;
   return true;
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// How many of the eight bytes at p are decimal digits before the first that is not (0-8), and the
+// value those digits spell.
+inline unsigned DigitRun(const unsigned char* p, std::uint64_t& value) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0ull;
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  // A digit byte is 0x30-0x39: its high nibble is 3, also after adding 6. A carry out of a byte can
+  // only come from a byte that is no digit, so the lowest byte flagged is exact.
+  const std::uint64_t off = ((x & kHighNibbles) ^ (kOnes * 0x30)) | (((x + kOnes * 6) & kHighNibbles) ^ (kOnes * 0x30));
+  const std::uint64_t flagged = ((((off & (kOnes * 0x7F)) + kOnes * 0x7F) | off) & (kOnes * 0x80));
+  const unsigned count = flagged == 0 ? 8 : static_cast<unsigned>(std::countr_zero(flagged)) >> 3;
+  if (count == 0) {
+    value = 0;
+    return 0;
+  }
+  // The digits moved to the top, so the bytes below read as leading zeros; then pairs, fours, eights.
+  std::uint64_t d = (x - kOnes * 0x30) << (8 * (8 - count));
+  d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+  d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+  d = (d * 10000 + (d >> 32)) & 0x00000000FFFFFFFFull;
+  value = d;
+  return count;
 }
 
 // Into a slot that holds null: the value is built in place rather than moved in, since a move
@@ -226,6 +260,9 @@ class Reader {
     struct Open {
       Table* table;  // null for a list
       List* elements;
+      // The table's keys as read: while each one's bit is new, no key repeats.
+      Detail::KeyBits keys;
+      bool distinct = true;
     };
     std::vector<Open> open;
     // Containers at the same depth tend to have the same size (lists of like records), so each one
@@ -249,7 +286,7 @@ class Reader {
           Table* table = slot->AsTable();
           auto& members = Detail::TableFiller::Entries(*table);
           if (depth < tableGuess.size()) members.reserve(tableGuess[depth]);
-          open.push_back(Open{table, nullptr});
+          open.push_back(Open{table, nullptr, {}, true});
           ++p_;
           break;
         }
@@ -259,13 +296,17 @@ class Reader {
           Place(*slot, List());
           List* list = slot->AsList();
           if (depth < listGuess.size()) list->reserve(listGuess[depth]);
-          open.push_back(Open{nullptr, list});
+          open.push_back(Open{nullptr, list, {}, true});
           ++p_;
           break;
         }
         case '"':
-          Place(*slot, std::string());
-          if (!ReadString(*slot->AsText())) return false;
+          if (!ReadString([slot](std::string_view run) -> std::string& {
+                Place(*slot, run);
+                return *slot->AsText();
+              })) {
+            return false;
+          }
           break;
         case 't':
           if (!ReadWord("true")) return false;
@@ -286,7 +327,9 @@ class Reader {
       // Close every container that ends here, until the next value is due.
       for (;;) {
         if (open.empty()) return true;
-        const Open inner = open.back();
+        // Only the fields needed are read: the whole entry was just written in pieces, and reading it
+        // back at once would wait for them.
+        Table* const table = open.back().table;
         // Commas are optional and may repeat or trail.
         for (;;) {
           SkipBlanks();
@@ -294,25 +337,42 @@ class Reader {
           if (*p_ != ',') break;
           ++p_;
         }
-        if (*p_ == (inner.table ? '}' : ']')) {
+        if (*p_ == (table ? '}' : ']')) {
           ++p_;
+          List* const elements = open.back().elements;
+          const bool distinct = open.back().distinct;
           open.pop_back();
           const std::size_t depth = open.size();
-          auto& guesses = inner.table ? tableGuess : listGuess;
+          auto& guesses = table ? tableGuess : listGuess;
           if (guesses.size() <= depth) guesses.resize(depth + 1);
-          if (inner.table) {
-            guesses[depth] = static_cast<std::uint32_t>(inner.table->size());
+          if (table) {
+            guesses[depth] = static_cast<std::uint32_t>(table->size());
             // A repeated key gets the last value in its first place.
-            Detail::TableFiller::Seal(*inner.table);
+            if (distinct) {
+              Detail::TableFiller::SealDistinct(*table);
+            } else {
+              Detail::TableFiller::Seal(*table);
+            }
           } else {
-            guesses[depth] = static_cast<std::uint32_t>(inner.elements->size());
-            if (inner.elements->capacity() > inner.elements->size() * 2 + 4) inner.elements->shrink_to_fit();
+            guesses[depth] = static_cast<std::uint32_t>(elements->size());
+            if (elements->capacity() > elements->size() * 2 + 4) elements->shrink_to_fit();
           }
           continue;
         }
-        if (inner.table) {
+        if (table) {
           if (*p_ != '"') return false;
-          if (!ReadString(Detail::TableFiller::Entries(*inner.table).emplace_back().first)) return false;
+          auto& members = Detail::TableFiller::Entries(*table);
+          bool closed;
+          const std::string_view run = PlainRun(closed);
+          std::string& key =
+              members.emplace_back(std::piecewise_construct, std::forward_as_tuple(run), std::tuple<>()).first;
+          Open& top = open.back();
+          if (closed) {
+            top.distinct &= top.keys.Add(Detail::KeyPrint(run));
+          } else {
+            top.distinct = false;
+            if (!ReadRestOfString(key)) return false;
+          }
           SkipBlanks();
           if (p_ == end_ || *p_ != ':') return false;
           ++p_;
@@ -345,8 +405,20 @@ class Reader {
       const bool negative = *q == '-';
       q += negative;
       const unsigned char* const digits = q;
-      const unsigned char* const limit = q + std::min<std::ptrdiff_t>(19, end_ - q);
       std::uint64_t magnitude = 0;
+      if (end_ - q >= 16) {
+        // Eight digits a step, with no branch per digit.
+        std::uint64_t value;
+        unsigned count = DigitRun(q, value);
+        magnitude = value;
+        q += count;
+        if (count == 8) {
+          count = DigitRun(q, value);
+          magnitude = magnitude * kPowersOfTen[count] + value;
+          q += count;
+        }
+      }
+      const unsigned char* const limit = digits + std::min<std::ptrdiff_t>(19, end_ - digits);
       for (; q < limit; ++q) {
         const unsigned digit = static_cast<unsigned>(*q) - '0';
         if (digit > 9) break;
@@ -408,9 +480,50 @@ class Reader {
     }
   }
 
-  // p_ is at the opening quote.
-  bool ReadString(std::string& out) {
-    ++p_;
+  // p_ is at the opening quote: the leading run of plain bytes and valid UTF-8, with p_ after it
+  // and `closed` telling whether the text ended there. Most texts are one such run, built whole.
+  std::string_view PlainRun(bool& closed) {
+    const unsigned char* run = ++p_;
+    // Most texts are short and plain: the word that holds the stop also tells which byte it is,
+    // which saves reading it back from where the scan ended.
+    if (end_ - p_ >= 8) {
+      const auto [flags, x] = PlainFlags<false>(p_);
+      if (flags != 0) {
+        const int bit = std::countr_zero(flags);
+        p_ += bit >> 3;
+        if (static_cast<unsigned char>(x >> (bit - 7)) == '"') {
+          closed = true;
+          return std::string_view(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p_++ - run));
+        }
+      } else {
+        p_ += 8;
+      }
+    }
+    for (;;) {
+      p_ = SkipPlain<false>(p_, end_);
+      if (p_ == end_ || *p_ < 0x80) break;
+      char32_t cp;
+      const std::size_t length = DecodeUtf8(p_, end_, cp);
+      if (cp == kInvalid) break;
+      p_ += length;
+    }
+    closed = p_ != end_ && *p_ == '"';
+    const std::string_view text(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p_ - run));
+    p_ += closed;
+    return text;
+  }
+
+  // A text into `out`, which is built at once from the leading plain run.
+  template <class Build>
+  bool ReadString(Build build) {
+    bool closed;
+    const std::string_view run = PlainRun(closed);
+    std::string& out = build(run);
+    return closed || ReadRestOfString(out);
+  }
+
+  // The rest of a text after its leading run: p_ is at an escape, a bad byte or the end.
+  bool ReadRestOfString(std::string& out) {
     bool reserved = false;
     for (;;) {
       // Valid UTF-8 stays in the run, so a text without escapes is appended once.

@@ -1,5 +1,17 @@
 #include "core/json/Value.h"
 
+// Under AddressSanitizer a kept block is poisoned, so that a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define SWERVIX_POISON_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SWERVIX_POISON_BLOCKS 1
+#endif
+#endif
+#ifdef SWERVIX_POISON_BLOCKS
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -16,6 +28,80 @@ std::uint32_t HashKey(std::string_view key) noexcept {
 }
 
 }  // namespace
+
+namespace Detail {
+
+namespace {
+
+// Freed blocks of up to kLargest bytes wait in a list per size, linked through the block itself, up
+// to kKept bytes a thread: enough for the largest documents the game decodes.
+constexpr std::size_t kLargest = 1152;
+constexpr std::size_t kKept = std::size_t{4} << 20;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct BlockCache {
+  FreeBlock* lists[kLargest / 8 + 1];
+  std::size_t bytes;
+  bool closed;  // the thread is ending: blocks go straight back
+};
+
+constinit thread_local BlockCache tCache{};
+
+#ifdef SWERVIX_POISON_BLOCKS
+void Poison(void* block, std::size_t bytes) noexcept { __asan_poison_memory_region(block, bytes); }
+void Unpoison(void* block, std::size_t bytes) noexcept { __asan_unpoison_memory_region(block, bytes); }
+#else
+void Poison(void*, std::size_t) noexcept {}
+void Unpoison(void*, std::size_t) noexcept {}
+#endif
+
+FreeBlock* Pop(FreeBlock*& list, std::size_t bytes) noexcept {
+  FreeBlock* block = list;
+  Unpoison(block, bytes);
+  list = block->next;
+  return block;
+}
+
+// Gives the kept blocks back when the thread ends; containers freed after that bypass the cache.
+struct BlockCacheCloser {
+  ~BlockCacheCloser() {
+    for (std::size_t i = 0; i <= kLargest / 8; ++i) {
+      while (tCache.lists[i]) ::operator delete(Pop(tCache.lists[i], i * 8));
+    }
+    tCache.bytes = 0;
+    tCache.closed = true;
+  }
+};
+thread_local BlockCacheCloser tCloser;
+
+bool Cached(std::size_t bytes) noexcept { return bytes >= 8 && bytes <= kLargest && bytes % 8 == 0; }
+
+}  // namespace
+
+void* TakeBlock(std::size_t bytes) {
+  if (Cached(bytes) && tCache.lists[bytes / 8]) {
+    tCache.bytes -= bytes;
+    return Pop(tCache.lists[bytes / 8], bytes);
+  }
+  return ::operator new(bytes);
+}
+
+void GiveBlock(void* block, std::size_t bytes) noexcept {
+  if (Cached(bytes) && tCache.bytes + bytes <= kKept && !tCache.closed) {
+    // The first block kept registers the clean-up at the thread's end.
+    if (tCache.bytes == 0) static_cast<void>(&tCloser);
+    tCache.lists[bytes / 8] = new (block) FreeBlock{tCache.lists[bytes / 8]};
+    tCache.bytes += bytes;
+    Poison(block, bytes);
+    return;
+  }
+  ::operator delete(block);
+}
+
+}  // namespace Detail
 
 const char* KindName(Kind kind) {
   switch (kind) {
@@ -214,34 +300,20 @@ Value& Table::Put(std::string&& key, Value&& value) {
   return entries_.back().second;
 }
 
-namespace {
-
-// Length and end bytes of a key: equal keys have equal prints, so only equal prints need a compare.
-// Whole loads only: a print assembled from a short copy stalls on the load that reads it back.
-struct KeyPrint {
-  std::size_t size;
-  std::uint64_t head;
-};
-
-KeyPrint PrintOf(const std::string& key) noexcept {
-  const std::size_t size = key.size();
-  if (size == 0) return {0, 0};
-  const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
-  return {size, std::uint64_t{bytes[0]} | std::uint64_t{bytes[size / 2]} << 8 | std::uint64_t{bytes[size - 1]} << 16};
-}
-
-}  // namespace
-
 bool Table::Unique(const Entry* first, const Entry* last, Index& index) {
   const auto count = static_cast<std::size_t>(last - first);
   if (count < kIndexFrom) {
-    KeyPrint prints[kIndexFrom];
+    std::uint64_t prints[kIndexFrom];
+    Detail::KeyBits bits;
+    bool distinct = true;
     for (std::size_t i = 0; i < count; ++i) {
-      prints[i] = PrintOf(first[i].first);
+      prints[i] = Detail::KeyPrint(first[i].first);
+      distinct &= bits.Add(prints[i]);
+    }
+    if (distinct) return true;
+    for (std::size_t i = 1; i < count; ++i) {
       for (std::size_t j = 0; j < i; ++j) {
-        if (prints[j].size == prints[i].size && prints[j].head == prints[i].head && first[j].first == first[i].first) {
-          return false;
-        }
+        if (prints[j] == prints[i] && first[j].first == first[i].first) return false;
       }
     }
     return true;
@@ -270,6 +342,11 @@ bool Table::AdoptIfUnique(Entry* first, Entry* last) {
   return true;
 }
 
+void Table::SealDistinct() {
+  if (entries_.size() >= kIndexFrom) RebuildIndex();
+  if (entries_.capacity() > entries_.size() * 2 + 4) entries_.shrink_to_fit();
+}
+
 void Table::Seal() {
   Index index;
   if (Unique(entries_.data(), entries_.data() + entries_.size(), index)) {
@@ -278,7 +355,7 @@ void Table::Seal() {
     return;
   }
   // Rare: put them in again one by one, which keeps the last value of a key in its first place.
-  std::vector<Entry> appended = std::move(entries_);
+  Entries appended = std::move(entries_);
   entries_.clear();
   index_.Release();
   Reserve(appended.size());

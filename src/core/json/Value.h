@@ -19,10 +19,29 @@ namespace ZQCore::Json {
 
 class Value;
 class Table;
-using List = std::vector<Value>;
 namespace Detail {
 class TableFiller;
-}
+
+// The blocks of small tables and lists come from a per-thread cache of freed ones: a decoded document
+// is thousands of small containers, and the general allocator spent a fifth of the decode on them.
+void* TakeBlock(std::size_t bytes);
+void GiveBlock(void* block, std::size_t bytes) noexcept;
+
+template <class T>
+struct BlockAllocator {
+  using value_type = T;
+  BlockAllocator() noexcept = default;
+  template <class U>
+  BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) { return static_cast<T*>(TakeBlock(count * sizeof(T))); }
+  void deallocate(T* block, std::size_t count) noexcept { GiveBlock(block, count * sizeof(T)); }
+  template <class U>
+  bool operator==(const BlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+}  // namespace Detail
+using List = std::vector<Value, Detail::BlockAllocator<Value>>;
 
 enum class Kind : std::uint8_t { Null, Bool, Int, Long, Float, Double, Text, List, Table };
 
@@ -45,7 +64,8 @@ concept Integer = std::is_integral_v<T> && !std::same_as<T, bool> && !CharType<T
 class Table {
  public:
   using Entry = std::pair<std::string, Value>;
-  using const_iterator = std::vector<Entry>::const_iterator;
+  using Entries = std::vector<Entry, Detail::BlockAllocator<Entry>>;
+  using const_iterator = Entries::const_iterator;
 
   Table() noexcept = default;
   Table(std::initializer_list<Entry> entries);
@@ -120,6 +140,7 @@ class Table {
   // After entries were appended without a look at their keys: the repeated-key rule applied to all
   // of them at once, the index built, and spare room from a generous reserve given back.
   void Seal();
+  void SealDistinct();
   // Into an empty table: moves every entry in when no key repeats (checked once, with the index
   // built in the same pass for a large table) and returns true; otherwise moves nothing.
   bool AdoptIfUnique(Entry* first, Entry* last);
@@ -127,7 +148,7 @@ class Table {
   void IndexInsert(std::uint32_t hash, std::size_t position) noexcept;
   void RebuildIndex(std::size_t capacity = 0);
 
-  std::vector<Entry> entries_;
+  Entries entries_;
   Index index_;  // empty while the table is small
 };
 
@@ -288,8 +309,40 @@ namespace Detail {
 // when the table closes rather than on every insert.
 class TableFiller {
  public:
-  static std::vector<Table::Entry>& Entries(Table& table) noexcept { return table.entries_; }
+  static Table::Entries& Entries(Table& table) noexcept { return table.entries_; }
   static void Seal(Table& table) { table.Seal(); }
+  // When the keys are known to differ: only the index is built.
+  static void SealDistinct(Table& table) { table.SealDistinct(); }
+};
+
+// A key's length and three of its bytes in one word: equal keys have equal prints.
+inline std::uint64_t KeyPrint(std::string_view key) noexcept {
+  const std::size_t size = key.size();
+  if (size == 0) return 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(key.data());
+  return std::uint64_t{size} << 24 | std::uint64_t{bytes[0]} | std::uint64_t{bytes[size / 2]} << 8 |
+         std::uint64_t{bytes[size - 1]} << 16;
+}
+
+// A bit per key print out of 128: keys whose bits all differ are all different, which settles most
+// small tables without comparing their keys pairwise. The bits live in two words, not an array, so
+// each key need not wait for the store of the last.
+class KeyBits {
+ public:
+  // False when the print's bit was already set: its key may repeat an earlier one.
+  bool Add(std::uint64_t print) noexcept {
+    const std::uint64_t spot = (print * 0x9E3779B97F4A7C15ull) >> 57;
+    const std::uint64_t bit = std::uint64_t{1} << (spot & 63);
+    const std::uint64_t lowBit = spot < 64 ? bit : 0;
+    const std::uint64_t highBit = bit ^ lowBit;
+    const bool fresh = ((low_ & lowBit) | (high_ & highBit)) == 0;
+    low_ |= lowBit;
+    high_ |= highBit;
+    return fresh;
+  }
+
+ private:
+  std::uint64_t low_ = 0, high_ = 0;
 };
 }  // namespace Detail
 
