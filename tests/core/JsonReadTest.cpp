@@ -117,12 +117,15 @@ TEST(JsonRead, NumbersAreTypedByTheirTextAndCodec) {
 }
 
 // Digits are read eight at a time where enough text follows: every length up to the 64-bit limit,
-// with either sign and however the number ends, reads as it does one digit at a time.
-TEST(JsonRead, IntegersOfEveryLengthReadTheSameWhereverTheyEnd) {
-  const std::string digits = "98765432109876543210";
-  for (std::size_t length = 1; length <= digits.size(); ++length) {
+// with either sign and however the number ends, reads as it does one digit at a time, and is
+// written back as it was.
+TEST(JsonRead, IntegersOfEveryLengthReadTheSameWhereverTheyEndAndWriteBack) {
+  // Zeros among the digits, none leading; twenty digits are beyond the 64-bit range.
+  const std::string rest = "0987654321098765432";
+  for (std::size_t length = 1; length <= rest.size() + 1; ++length) {
     for (const std::string sign : {"", "-"}) {
-      const std::string number = sign + digits.substr(digits.size() - length);
+      const std::string number =
+          sign + static_cast<char>('1' + length % 9) + rest.substr(rest.size() - (length - 1));
       std::int64_t exact = 0;
       const bool fits = std::from_chars(number.data(), number.data() + number.size(), exact).ec == std::errc();
       // Typed by the length of the text, as in the table above.
@@ -142,6 +145,10 @@ TEST(JsonRead, IntegersOfEveryLengthReadTheSameWhereverTheyEnd) {
         }
         ASSERT_TRUE(read);
         EXPECT_EQ((*read)[std::size_t{0}], *expected) << Describe(read);
+      }
+      // Written back digit for digit below 10^15 (beyond, the 15-digit general form applies).
+      if (expected && length <= 15) {
+        EXPECT_EQ(JsonSerializer::JsonEncode(*expected), number);
       }
       // A point after the digits makes it a float, however many digits came first.
       const auto point = WithSerializer("[" + number + ".5]" + std::string(20, ' '));

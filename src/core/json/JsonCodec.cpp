@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -633,6 +634,11 @@ std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t 
   return 0;
 }
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes straight into one buffer: every write first makes room for what it puts, so the hot paths
 // are plain stores.
 class Writer {
@@ -806,10 +812,41 @@ class Writer {
     return units;
   }
 
+  // Most integers in documents are small: those take one or two stores, the rest two digits a step.
   template <typename Int>
   void WriteInteger(Int v) {
+    using Unsigned = std::make_unsigned_t<Int>;
     Room(24);
-    p_ = std::to_chars(p_, p_ + 24, v).ptr;
+    Unsigned u = static_cast<Unsigned>(v);
+    if (v < 0) {
+      *p_++ = '-';
+      u = static_cast<Unsigned>(0 - u);
+    }
+    if (u < 10) {
+      *p_++ = static_cast<char>('0' + u);
+      return;
+    }
+    if (u < 100) {
+      std::memcpy(p_, kDigitPairs + 2 * u, 2);
+      p_ += 2;
+      return;
+    }
+    char digits[20];
+    char* const last = digits + sizeof digits;
+    char* q = last;
+    while (u >= 100) {
+      q -= 2;
+      std::memcpy(q, kDigitPairs + 2 * (u % 100), 2);
+      u /= 100;
+    }
+    if (u >= 10) {
+      q -= 2;
+      std::memcpy(q, kDigitPairs + 2 * u, 2);
+    } else {
+      *--q = static_cast<char>('0' + u);
+    }
+    std::memcpy(p_, q, static_cast<std::size_t>(last - q));
+    p_ += last - q;
   }
 
   // General format with at most 15 significant digits, "E" exponents of at least two digits.

@@ -33,8 +33,10 @@ namespace Detail {
 
 namespace {
 
-// Freed blocks of up to kLargest bytes wait in a list per size, linked through the block itself, up
-// to kKept bytes a thread: enough for the largest documents the game decodes.
+// Freed blocks of up to kLargest bytes wait in a queue per size, linked through the block itself, up
+// to kKept bytes a thread: enough for the largest documents the game decodes. First freed is first
+// reused, so a document freed in order and decoded again lies in memory as the last one did, which
+// keeps walking it fast.
 constexpr std::size_t kLargest = 1152;
 constexpr std::size_t kKept = std::size_t{4} << 20;
 
@@ -42,8 +44,13 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+struct Queue {
+  FreeBlock* first;
+  FreeBlock* last;
+};
+
 struct BlockCache {
-  FreeBlock* lists[kLargest / 8 + 1];
+  Queue queues[kLargest / 8 + 1];
   std::size_t bytes;
   bool closed;  // the thread is ending: blocks go straight back
 };
@@ -58,18 +65,32 @@ void Poison(void*, std::size_t) noexcept {}
 void Unpoison(void*, std::size_t) noexcept {}
 #endif
 
-FreeBlock* Pop(FreeBlock*& list, std::size_t bytes) noexcept {
-  FreeBlock* block = list;
+FreeBlock* Pop(Queue& queue, std::size_t bytes) noexcept {
+  FreeBlock* block = queue.first;
   Unpoison(block, bytes);
-  list = block->next;
+  queue.first = block->next;
+  if (!queue.first) queue.last = nullptr;
   return block;
+}
+
+void Push(Queue& queue, void* place, std::size_t bytes) noexcept {
+  FreeBlock* block = new (place) FreeBlock{nullptr};
+  if (queue.last) {
+    Unpoison(queue.last, sizeof(FreeBlock));
+    queue.last->next = block;
+    Poison(queue.last, sizeof(FreeBlock));
+  } else {
+    queue.first = block;
+  }
+  queue.last = block;
+  Poison(block, bytes);
 }
 
 // Gives the kept blocks back when the thread ends; containers freed after that bypass the cache.
 struct BlockCacheCloser {
   ~BlockCacheCloser() {
     for (std::size_t i = 0; i <= kLargest / 8; ++i) {
-      while (tCache.lists[i]) ::operator delete(Pop(tCache.lists[i], i * 8));
+      while (tCache.queues[i].first) ::operator delete(Pop(tCache.queues[i], i * 8));
     }
     tCache.bytes = 0;
     tCache.closed = true;
@@ -82,9 +103,9 @@ bool Cached(std::size_t bytes) noexcept { return bytes >= 8 && bytes <= kLargest
 }  // namespace
 
 void* TakeBlock(std::size_t bytes) {
-  if (Cached(bytes) && tCache.lists[bytes / 8]) {
+  if (Cached(bytes) && tCache.queues[bytes / 8].first) {
     tCache.bytes -= bytes;
-    return Pop(tCache.lists[bytes / 8], bytes);
+    return Pop(tCache.queues[bytes / 8], bytes);
   }
   return ::operator new(bytes);
 }
@@ -93,9 +114,8 @@ void GiveBlock(void* block, std::size_t bytes) noexcept {
   if (Cached(bytes) && tCache.bytes + bytes <= kKept && !tCache.closed) {
     // The first block kept registers the clean-up at the thread's end.
     if (tCache.bytes == 0) static_cast<void>(&tCloser);
-    tCache.lists[bytes / 8] = new (block) FreeBlock{tCache.lists[bytes / 8]};
+    Push(tCache.queues[bytes / 8], block, bytes);
     tCache.bytes += bytes;
-    Poison(block, bytes);
     return;
   }
   ::operator delete(block);
