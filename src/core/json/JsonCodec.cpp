@@ -647,12 +647,12 @@ class Writer {
       : spaced_(separator.size() > 1), recordNumbers_(recordNumbers) {
     Allocate(std::max<std::size_t>(estimate, 64));
   }
-  ~Writer() { std::free(begin_); }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
   std::string Take() {
-    return std::string(begin_, p_);
+    out_.resize(static_cast<std::size_t>(p_ - begin_));
+    return std::move(out_);
   }
 
   void Write(const Value& value, std::size_t level, bool indented) {
@@ -719,18 +719,16 @@ class Writer {
   }
 
   void Grow(std::size_t n) {
-    const auto used = static_cast<std::size_t>(p_ - begin_);
-    Allocate(std::max(static_cast<std::size_t>(end_ - begin_) * 2, used + n));
-    p_ = begin_ + used;
+    Allocate(std::max(static_cast<std::size_t>(end_ - begin_) * 2, static_cast<std::size_t>(p_ - begin_) + n));
   }
 
-  // The buffer is raw memory, so neither its first size nor a growth writes bytes that the text
-  // overwrites anyway; a large one grows in place where the system can.
+  // The text is written into the string it is returned in: filling the room first costs less than
+  // copying the whole text out at the end.
   void Allocate(std::size_t size) {
-    void* grown = std::realloc(begin_, size);
-    if (!grown) throw std::bad_alloc();
-    if (!begin_) p_ = static_cast<char*>(grown);
-    begin_ = static_cast<char*>(grown);
+    const auto used = static_cast<std::size_t>(p_ - begin_);
+    out_.resize(size);
+    begin_ = out_.data();
+    p_ = begin_ + used;
     end_ = begin_ + size;
   }
 
@@ -1075,6 +1073,7 @@ class Writer {
     p_ = out;
   }
 
+  std::string out_;
   char* begin_ = nullptr;
   char* p_ = nullptr;  // the next byte to write
   char* end_ = nullptr;
