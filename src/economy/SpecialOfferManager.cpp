@@ -68,7 +68,7 @@ void SpecialOfferManager::LoadImages() {
   const std::string& base = ZQCore::WebResources::ContentDelivery::BaseAddress();
   for (const Offer& offer : m_specialOffers) {
     if (!offer || offer->imageURL.empty()) continue;
-    if (!IsRelativePicturePath(offer->imageURL)) {
+    if (!ZQCore::WebResources::ResourceFormat::IsRelativePath(offer->imageURL)) {
       Engine::Log::Warning("SpecialOfferManager: offer " + offer->objectID + " has a picture address that is not a "
                            "relative path; no picture is asked for");
       continue;
@@ -89,10 +89,6 @@ void SpecialOfferManager::LoadImages() {
 SpecialOfferManager::Picture SpecialOfferManager::GetPicture(const std::string& offerID) const {
   const auto found = m_specialOfferTextures->find(offerID);
   return found == m_specialOfferTextures->end() ? nullptr : found->second;
-}
-
-bool SpecialOfferManager::IsRelativePicturePath(std::string_view path) {
-  return ZQCore::WebResources::ResourceFormat::IsRelativePath(path);
 }
 
 bool SpecialOfferManager::TryShowSpecialOfferAtLocation(const std::string& location, bool allowOverOtherPopup) {

@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/services/IMarketManager.h"
@@ -59,9 +58,6 @@ class SpecialOfferManager {
 
   // The loaded picture of an offer, by object id; none until it is in.
   Picture GetPicture(const std::string& offerID) const;
-  // A path below the picture host: no scheme, no leading "/", no "\", no "." or ".." segment, no "?"
-  // or "#".
-  static bool IsRelativePicturePath(std::string_view path);
 
  private:
   void LoadImages();

@@ -13,6 +13,7 @@
 #include "core/utils/TimeUtils.h"
 #include "core/utils/WebImage.h"
 #include "core/webresources/ContentDelivery.h"
+#include "core/webresources/ResourceFormat.h"
 #include "economy/SpecialOfferManager.h"
 #include "economy/SpecialOfferPopup.h"
 #include "engine/Files.h"
@@ -281,10 +282,10 @@ TEST_F(SpecialOffersTest, APictureRequestCancelledUnderItsKeyNeverArrives) {
 TEST_F(SpecialOffersTest, APictureAddressThatIsNotAPlainRelativePathIsNeverAskedFor) {
   for (const char* refused : {"https://evil.test/a.png", "//evil.test/a.png", "/a.png", "a\\b.png", "./a.png",
                               "a/../b.png", "..", "a/./b.png", "a.png?x=1", "a.png#top", "c:/a.png", "mailto:x"}) {
-    EXPECT_FALSE(SpecialOfferManager::IsRelativePicturePath(refused)) << refused;
+    EXPECT_FALSE(ZQCore::WebResources::ResourceFormat::IsRelativePath(refused)) << refused;
   }
   for (const char* kept : {"offers/car.png", "a.png", "a/b:c.png", "a..b/c.png"}) {
-    EXPECT_TRUE(SpecialOfferManager::IsRelativePicturePath(kept)) << kept;
+    EXPECT_TRUE(ZQCore::WebResources::ResourceFormat::IsRelativePath(kept)) << kept;
   }
   ZQCore::WebResources::ContentDelivery::SetBaseAddress(BASE);
   Offers({OfferJson("far", std::string(R"("image_url": "https://evil.test/a.png", )") + ANY_BOOT)});

@@ -301,14 +301,12 @@ class Reader {
           ++p_;
           break;
         }
-        case '"':
-          if (!ReadString([slot](std::string_view run) -> std::string& {
-                Place(*slot, run);
-                return *slot->AsText();
-              })) {
-            return false;
-          }
+        case '"': {
+          bool closed;
+          Place(*slot, PlainRun(closed));
+          if (!closed && !ReadRestOfString(*slot->AsText())) return false;
           break;
+        }
         case 't':
           if (!ReadWord("true")) return false;
           Place(*slot, true);
@@ -356,7 +354,7 @@ class Reader {
             }
           } else {
             guesses[depth] = static_cast<std::uint32_t>(elements->size());
-            if (elements->capacity() > elements->size() * 2 + 4) elements->shrink_to_fit();
+            Detail::DropSpareRoom(*elements);
           }
           continue;
         }
@@ -500,27 +498,24 @@ class Reader {
         p_ += 8;
       }
     }
-    for (;;) {
-      p_ = SkipPlain<false>(p_, end_);
-      if (p_ == end_ || *p_ < 0x80) break;
-      char32_t cp;
-      const std::size_t length = DecodeUtf8(p_, end_, cp);
-      if (cp == kInvalid) break;
-      p_ += length;
-    }
+    SkipValidRun();
     closed = p_ != end_ && *p_ == '"';
     const std::string_view text(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p_ - run));
     p_ += closed;
     return text;
   }
 
-  // A text into `out`, which is built at once from the leading plain run.
-  template <class Build>
-  bool ReadString(Build build) {
-    bool closed;
-    const std::string_view run = PlainRun(closed);
-    std::string& out = build(run);
-    return closed || ReadRestOfString(out);
+  // Moves p_ over plain bytes and valid UTF-8, up to a quote, a backslash, a bad sequence or the end;
+  // returns the length of the bad sequence it stopped at (0 otherwise).
+  std::size_t SkipValidRun() {
+    for (;;) {
+      p_ = SkipPlain<false>(p_, end_);
+      if (p_ == end_ || *p_ < 0x80) return 0;
+      char32_t cp;
+      const std::size_t length = DecodeUtf8(p_, end_, cp);
+      if (cp == kInvalid) return length;
+      p_ += length;
+    }
   }
 
   // The rest of a text after its leading run: p_ is at an escape, a bad byte or the end.
@@ -529,15 +524,7 @@ class Reader {
     for (;;) {
       // Valid UTF-8 stays in the run, so a text without escapes is appended once.
       const unsigned char* run = p_;
-      char32_t cp = 0;
-      std::size_t length = 0;
-      for (;;) {
-        p_ = SkipPlain<false>(p_, end_);
-        if (p_ == end_ || *p_ < 0x80) break;
-        length = DecodeUtf8(p_, end_, cp);
-        if (cp == kInvalid) break;
-        p_ += length;
-      }
+      const std::size_t bad = SkipValidRun();
       if (!reserved && p_ != end_ && *p_ == '\\') {
         // A text with escapes is appended piece by piece: size it once.
         reserved = true;
@@ -552,7 +539,7 @@ class Reader {
       }
       if (c >= 0x80) {
         AppendUtf8(out, kReplacement);
-        p_ += length;
+        p_ += bad;
         continue;
       }
       // A backslash.

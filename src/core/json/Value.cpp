@@ -364,14 +364,14 @@ bool Table::AdoptIfUnique(Entry* first, Entry* last) {
 
 void Table::SealDistinct() {
   if (entries_.size() >= kIndexFrom) RebuildIndex();
-  if (entries_.capacity() > entries_.size() * 2 + 4) entries_.shrink_to_fit();
+  Detail::DropSpareRoom(entries_);
 }
 
 void Table::Seal() {
   Index index;
   if (Unique(entries_.data(), entries_.data() + entries_.size(), index)) {
     index_ = std::move(index);
-    if (entries_.capacity() > entries_.size() * 2 + 4) entries_.shrink_to_fit();
+    Detail::DropSpareRoom(entries_);
     return;
   }
   // Rare: put them in again one by one, which keeps the last value of a key in its first place.

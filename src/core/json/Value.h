@@ -317,6 +317,12 @@ class TableFiller {
   static void SealDistinct(Table& table) { table.SealDistinct(); }
 };
 
+// After a container filled from a generous guess: room far beyond its size is given back.
+template <class Vector>
+void DropSpareRoom(Vector& items) {
+  if (items.capacity() > items.size() * 2 + 4) items.shrink_to_fit();
+}
+
 // A key's length and three of its bytes in one word: equal keys have equal prints.
 inline std::uint64_t KeyPrint(std::string_view key) noexcept {
   const std::size_t size = key.size();
