@@ -82,7 +82,8 @@ TEST(JsonWrite, EveryNumberIsItsFifteenDigitGeneralForm) {
   };
   std::vector<double> samples = {0.5, 0.125, 1e-4, 9.99999999999999e-5, 1e-5, 1e15, 999999999999999.0,
                                  999999999999999.4, 999999999999999.5, 0.30000000000000004, 1.0000000000000002,
-                                 123456789012345.5, 5e-324, 1.7976931348623157e308, 2.5e-5, 12.34f, 1e21f};
+                                 123456789012345.5, 5e-324, 1.7976931348623157e308, 2.5e-5, 12.34f, 1e21f,
+                                 99999999999999.99, 99999999999.9999, 0.00015, 0.00005, 1e-4 + 1e-19};
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i) {
     const std::uint64_t bits = random();
@@ -93,6 +94,9 @@ TEST(JsonWrite, EveryNumberIsItsFifteenDigitGeneralForm) {
     samples.push_back(small);
     samples.push_back(static_cast<double>(static_cast<float>(small)));
     samples.push_back(static_cast<double>(random() % 100000) / 8.0);
+    // Up to fifteen digits with a few decimals: the common case, written without the general conversion.
+    samples.push_back(static_cast<double>(random() % 1'000'000'000'000'000) /
+                      std::pow(10.0, static_cast<double>(random() % 6)));
   }
   for (double v : samples) {
     if (v == 0) continue;

@@ -586,36 +586,43 @@ class Reader {
 
 // ---- Writing ----
 
-// A guess of the written size from the top two levels, so the output grows rarely without a walk
-// over the whole tree (that walk cost more than the growth it saved): deeper containers count at a
-// typical size per member.
+// A guess of the written size from a few members of each container, scaled to its size: siblings
+// tend to look alike, and a walk over the whole tree costs more than the growth it would save. Small
+// tables count whole, since their members differ from one another.
 std::size_t EstimateSize(const Value& value, std::size_t separator, std::size_t level, bool indented) {
-  constexpr std::size_t kGuessedLevels = 2;
+  constexpr std::size_t kSampled = 3;
+  constexpr std::size_t kWholeTable = 16;
+  constexpr std::size_t kDeepest = 8;
   constexpr std::size_t kPerMember = 24;
   switch (value.kind()) {
     case Kind::Null:
     case Kind::Bool: return 5;
-    case Kind::Int: return 11;
-    case Kind::Long: return 20;
+    // Typical lengths, not the longest: the output grows when a guess falls short.
+    case Kind::Int: return 6;
+    case Kind::Long: return 14;
     case Kind::Float:
-    case Kind::Double: return 22;
-    case Kind::Text: return value.AsText()->size() + 2;
+    case Kind::Double: return 12;
+    case Kind::Text: return value.AsText()->size() * 9 / 8 + 2;  // some room for escapes
     case Kind::List: {
       const List& list = *value.AsList();
-      if (level >= kGuessedLevels) return 2 + list.size() * (kPerMember + separator);
-      std::size_t size = 2;
-      for (const Value& element : list) size += EstimateSize(element, separator, level + 1, false) + separator;
-      return size;
+      if (level >= kDeepest) return 2 + list.size() * (kPerMember + separator);
+      const std::size_t sampled = std::min(list.size(), kSampled);
+      std::size_t size = 0;
+      for (std::size_t i = 0; i < sampled; ++i) size += EstimateSize(list[i], separator, level + 1, false) + separator;
+      return 2 + (sampled == 0 ? 0 : size * list.size() / sampled);
     }
     case Kind::Table: {
       const Table& table = *value.AsTable();
       const std::size_t perMember = indented ? 3 * (level + 1) + 4 : separator + 3;
-      std::size_t size = indented ? 4 + 3 * level : 2;
-      if (level >= kGuessedLevels) return size + table.size() * (perMember + kPerMember);
-      for (const Table::Entry& entry : table) {
+      const std::size_t frame = indented ? 4 + 3 * level : 2;
+      if (level >= kDeepest) return frame + table.size() * (perMember + kPerMember);
+      const std::size_t sampled = table.size() <= kWholeTable ? table.size() : kSampled;
+      std::size_t size = 0;
+      for (std::size_t i = 0; i < sampled; ++i) {
+        const Table::Entry& entry = table.EntryAt(i);
         size += entry.first.size() + perMember + EstimateSize(entry.second, separator, level + 1, indented);
       }
-      return size;
+      return frame + (sampled == 0 ? 0 : size * table.size() / sampled);
     }
   }
   return 0;
@@ -797,7 +804,6 @@ class Writer {
     return units;
   }
 
-  // Most integers in documents are small: those take one or two stores, the rest two digits a step.
   template <typename Int>
   void WriteInteger(Int v) {
     using Unsigned = std::make_unsigned_t<Int>;
@@ -807,31 +813,45 @@ class Writer {
       *p_++ = '-';
       u = static_cast<Unsigned>(0 - u);
     }
+    p_ = WriteDigits(p_, u);
+  }
+
+  // Most integers in documents are small: those take one or two stores, the rest two digits a step,
+  // written from their last digit straight into place.
+  static char* WriteDigits(char* out, std::uint64_t u) {
     if (u < 10) {
-      *p_++ = static_cast<char>('0' + u);
-      return;
+      *out = static_cast<char>('0' + u);
+      return out + 1;
     }
     if (u < 100) {
-      std::memcpy(p_, kDigitPairs + 2 * u, 2);
-      p_ += 2;
-      return;
+      std::memcpy(out, kDigitPairs + 2 * u, 2);
+      return out + 2;
     }
-    char digits[20];
-    char* const last = digits + sizeof digits;
-    char* q = last;
+    char* const end = out + DigitCount(u);
+    char* q = end;
     while (u >= 100) {
       q -= 2;
       std::memcpy(q, kDigitPairs + 2 * (u % 100), 2);
       u /= 100;
     }
     if (u >= 10) {
-      q -= 2;
-      std::memcpy(q, kDigitPairs + 2 * u, 2);
+      std::memcpy(q - 2, kDigitPairs + 2 * u, 2);
     } else {
-      *--q = static_cast<char>('0' + u);
+      q[-1] = static_cast<char>('0' + u);
     }
-    std::memcpy(p_, q, static_cast<std::size_t>(last - q));
-    p_ += last - q;
+    return end;
+  }
+
+  static int DigitCount(std::uint64_t u) {
+    static constexpr auto kPowers = [] {
+      std::array<std::uint64_t, 20> powers{};
+      powers[0] = 1;
+      for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+      return powers;
+    }();
+    // 1233 / 4096 is just above log10(2): the bit length gives the digit count or one more.
+    const int guess = (static_cast<int>(std::bit_width(u | 1)) * 1233) >> 12;
+    return guess + 1 - (u < kPowers[static_cast<std::size_t>(guess)]);
   }
 
   // General format with at most 15 significant digits, "E" exponents of at least two digits.
@@ -846,7 +866,38 @@ class Writer {
       return;
     }
     Room(32);
+    if (char* end = WriteShortDecimal(p_, v)) {
+      p_ = end;
+      return;
+    }
     p_ = WriteGeneral15(p_, v);
+  }
+
+  // Most numbers in documents have a few decimals: when v * 10^k rounds to an integer n below 10^15
+  // that reads back as v, n with k decimals are the shortest digits. At that length no other digits
+  // read back as v, and the product lies closer to them than rounding can move it, so the first k
+  // that works is the one the general conversion finds. Returns null when no k up to four works.
+  static char* WriteShortDecimal(char* out, double v) {
+    static constexpr double kScales[] = {1, 10, 100, 1000, 10000};
+    const double magnitude = std::fabs(v);
+    for (std::size_t k = 0; k < std::size(kScales); ++k) {
+      const double scaled = std::nearbyint(magnitude * kScales[k]);
+      if (!(scaled < 1e15)) return nullptr;
+      if (scaled / kScales[k] != magnitude) continue;
+      auto n = static_cast<std::uint64_t>(scaled);
+      if (n == 0) return nullptr;
+      if (v < 0) *out++ = '-';
+      const auto unit = static_cast<std::uint64_t>(kScales[k]);
+      out = WriteDigits(out, n / unit);
+      if (k > 0) {
+        *out++ = '.';
+        n %= unit;
+        for (std::size_t i = k; i-- > 0; n /= 10) out[i] = static_cast<char>('0' + n % 10);
+        out += k;
+      }
+      return out;
+    }
+    return nullptr;
   }
 
   // The shortest digits that read back as v in its own precision, always with a point ("2.0",
@@ -1088,8 +1139,8 @@ std::string AsciiText(std::span<const std::uint8_t> bytes) {
 std::string Encode(const Value& value, Layout layout) {
   const bool tight = layout == Layout::Tight || layout == Layout::Record;
   const std::string_view separator = tight ? "," : ", ";
-  Writer writer(separator, EstimateSize(value, separator.size(), 0, layout == Layout::Indented),
-                layout == Layout::Record);
+  const std::size_t estimate = EstimateSize(value, separator.size(), 0, layout == Layout::Indented);
+  Writer writer(separator, estimate + estimate / 16, layout == Layout::Record);
   writer.Write(value, 0, layout == Layout::Indented);
   return writer.Take();
 }
