@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <unordered_set>
 
@@ -259,6 +260,17 @@ const std::vector<Component*>& LiveComponents() {
   return core ? core->components : none;
 }
 
+const std::vector<std::uint32_t>& LiveClasses() {
+  static const std::vector<std::uint32_t> none;
+  auto* core = CurrentCore();
+  return core ? core->componentClasses : none;
+}
+
+std::uint32_t NewClassNumber() {
+  static std::atomic<std::uint32_t> last{0};
+  return ++last;
+}
+
 bool Findable(const Component* component, bool includeInactive) {
   return component && !component->destroying_ && (includeInactive || component->gameObject()->activeInHierarchy());
 }
@@ -277,10 +289,12 @@ GameObject* Core::CreateObject(std::string name) {
   auto transform = std::make_unique<Transform>();
   Transform* raw = transform.get();
   raw->hooks_ = false;
+  raw->classNumber_ = ClassNumber<Transform>();
   raw->gameObject_ = object;
   raw->id_ = ObjectTable::Allocate(raw);
   raw->slot_ = components.size();
   components.push_back(raw);
+  componentClasses.push_back(raw->classNumber_);
   object->transform_ = raw;
   object->components_.push_back(std::move(transform));
   return object;
@@ -304,6 +318,7 @@ void Core::Attach(GameObject* object, std::unique_ptr<Component> owned, uint8_t 
   component->id_ = ObjectTable::Allocate(component);
   component->slot_ = components.size();
   components.push_back(component);
+  componentClasses.push_back(component->classNumber_);
   if (component->hooks_) {
     starting.push_back(component);
     if (passes & PASS_FIXED_UPDATE) fixedUpdating.push_back(component);
@@ -487,6 +502,7 @@ void Core::ReleaseComponent(Component* c) {
   ObjectTable::Release(c->id_);
   c->id_ = ObjectId{};
   components[c->slot_] = nullptr;
+  componentClasses[c->slot_] = 0;
   ++componentHoles;
 }
 
@@ -571,8 +587,16 @@ void Core::Free() {
     objectHoles = 0;
   }
   if (componentHoles) {
-    std::erase(components, nullptr);
-    for (size_t i = 0; i < components.size(); ++i) components[i]->slot_ = i;
+    size_t kept = 0;
+    for (size_t i = 0; i < components.size(); ++i) {
+      if (!components[i]) continue;
+      components[kept] = components[i];
+      componentClasses[kept] = componentClasses[i];
+      components[kept]->slot_ = kept;
+      ++kept;
+    }
+    components.resize(kept);
+    componentClasses.resize(kept);
     componentHoles = 0;
   }
   routines.Compact();

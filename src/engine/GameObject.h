@@ -3,6 +3,7 @@
 // components (add order). Destroy is logical at the documented moment; memory is freed only at the
 // end of the frame (or at teardown), so raw pointers stay valid until then. Keep Ref<T> for links.
 // Main thread only.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ namespace detail {
 struct Core;
 struct Hooks;
 const std::vector<Component*>& LiveComponents();
+const std::vector<std::uint32_t>& LiveClasses();  // beside LiveComponents: class numbers, 0 for none
 bool Findable(const Component* component, bool includeInactive);
 // One RectTransform per object, made on demand for the UI components that need one.
 RectTransform* ExistingRect(const GameObject* object);
@@ -34,6 +36,33 @@ void EnsureRect(GameObject* object);
 // Tells the object's RectTransform of the canvas or graphic on it; the link goes when it is destroyed.
 void LinkUi(GameObject* object, Component* component);
 void UnlinkUi(Component* component);
+
+// Each component class is numbered when its first instance is added, so whether a class is a T is
+// asked of dynamic_cast once per thread and remembered: a failing cast compares type names base by
+// base, and the finds walk every component of the world.
+std::uint32_t NewClassNumber();
+template <class T>
+std::uint32_t ClassNumber() {
+  static const std::uint32_t number = NewClassNumber();
+  return number;
+}
+template <class T>
+std::vector<std::uint8_t>& ClassAnswers() {
+  thread_local std::vector<std::uint8_t> answers;  // by class number: 0 not asked, 1 a T, 2 not
+  return answers;
+}
+// True when the class numbered so is known not to be a T.
+template <class T>
+bool SurelyNot(std::uint32_t number) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return false;
+  } else {
+    const auto& answers = ClassAnswers<T>();
+    return number < answers.size() && answers[number] == 2;
+  }
+}
+template <class T>
+T* As(Component* component);
 }  // namespace detail
 
 class Component : public Object {
@@ -95,8 +124,11 @@ class Component : public Object {
   friend class GameObject;
   friend class detail::Scheduler;
   friend bool detail::Findable(const Component* component, bool includeInactive);
+  template <class T>
+  friend T* detail::As(Component* component);
 
   GameObject* gameObject_ = nullptr;
+  std::uint32_t classNumber_ = 0;  // 0: not numbered, asked of dynamic_cast each time
   size_t slot_ = 0;                // index in the world's component list
   std::vector<uint64_t> routines_;  // ids of the routines it hosts, in start order
   bool enabled_ = true;
@@ -202,6 +234,7 @@ T* GameObject::AddComponent(Args&&... args) {
   if constexpr (requires { T::NEEDS_RECT_TRANSFORM; } || requires { T::LINKS_TO_RECT_TRANSFORM; }) detail::EnsureRect(this);
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
   T* raw = component.get();
+  static_cast<Component*>(raw)->classNumber_ = detail::ClassNumber<T>();
   if constexpr (std::is_same_v<T, RectTransform>) {
     static_cast<Component*>(raw)->hooks_ = false;  // layout data only, like the Transform
     detail::LinkRect(this, raw);
@@ -212,10 +245,26 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
+T* detail::As(Component* component) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return component;
+  } else {
+    const std::uint32_t number = component->classNumber_;
+    if (number == 0) return dynamic_cast<T*>(component);
+    if (SurelyNot<T>(number)) return nullptr;
+    T* typed = dynamic_cast<T*>(component);
+    auto& answers = ClassAnswers<T>();
+    if (number >= answers.size()) answers.resize(number + 1, 0);
+    answers[number] = typed ? 1 : 2;
+    return typed;
+  }
+}
+
+template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& component : components_) {
     if (component->destroying_) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    if (auto* typed = detail::As<T>(component.get())) return typed;
   }
   return nullptr;
 }
@@ -225,7 +274,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& component : components_) {
     if (component->destroying_) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) out.push_back(typed);
+    if (auto* typed = detail::As<T>(component.get())) out.push_back(typed);
   }
   return out;
 }
@@ -244,7 +293,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
   if (destroying_ || (!includeInactive && !activeInHierarchy_)) return;
   for (const auto& component : components_) {
     if (component->destroying_) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) {
+    if (auto* typed = detail::As<T>(component.get())) {
       out.push_back(typed);
       if (firstOnly) return;
     }
@@ -289,9 +338,11 @@ std::vector<T*> Component::GetComponents() const {
 template <class T>
 T* Object::FindObjectOfType(bool includeInactive) {
   const auto& live = detail::LiveComponents();
+  const auto& classes = detail::LiveClasses();
   for (size_t i = 0; i < live.size(); ++i) {
-    if (!detail::Findable(live[i], includeInactive)) continue;
-    if (auto* typed = dynamic_cast<T*>(live[i])) return typed;
+    if (detail::SurelyNot<T>(classes[i]) || !live[i]) continue;
+    T* typed = detail::As<T>(live[i]);
+    if (typed && detail::Findable(live[i], includeInactive)) return typed;
   }
   return nullptr;
 }
@@ -300,9 +351,11 @@ template <class T>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
   const auto& live = detail::LiveComponents();
+  const auto& classes = detail::LiveClasses();
   for (size_t i = 0; i < live.size(); ++i) {
-    if (!detail::Findable(live[i], includeInactive)) continue;
-    if (auto* typed = dynamic_cast<T*>(live[i])) out.push_back(typed);
+    if (detail::SurelyNot<T>(classes[i]) || !live[i]) continue;
+    T* typed = detail::As<T>(live[i]);
+    if (typed && detail::Findable(live[i], includeInactive)) out.push_back(typed);
   }
   return out;
 }

@@ -18,21 +18,30 @@
 #include "core/json/Value.h"
 #include "core/services/Creators.h"
 #include "core/utils/JSON.h"
+#include "economy/MutationHistoryManager.h"
 #include "engine/GameObject.h"
+#include "engine/PlayerPrefs.h"
 #include "server/Server.h"
 
 namespace {
 
 using ZQServer::Server::Server;
 
-// Ends the run once the stand-in has answered a journal upload of this run and the game has no
-// request outstanding.
+// Ends the run once the game has no request outstanding and nothing left to send: the stand-in has
+// answered a journal upload of this run, or the journal was already empty because the last run's
+// uploads were all answered before it quit.
 class JournalWatcher : public Engine::Component {
  public:
   static inline Server* server = nullptr;
   static inline const Backend::Server* backend = nullptr;
   static inline size_t uploadsBefore = 0;
   static inline std::atomic<bool> stop{false};
+
+  static bool JournalEmpty() {
+    using ZQMarket::MutationHistoryManager;
+    return Engine::PlayerPrefs::GetInt(MutationHistoryManager::LAST_MUTATION_INDEX, 0) + 1 >=
+           Engine::PlayerPrefs::GetInt(MutationHistoryManager::MUTATION_INDEX, 1);
+  }
 
   static size_t Uploads(const Backend::Server& backend) {
     size_t count = 0;
@@ -43,7 +52,7 @@ class JournalWatcher : public Engine::Component {
  protected:
   void Awake() override { DontDestroyOnLoad(gameObject()); }
   void Update() override {
-    if (!server || !backend || Uploads(*backend) <= uploadsBefore) return;
+    if (!server || !backend || (Uploads(*backend) <= uploadsBefore && !JournalEmpty())) return;
     for (const auto& [key, item] : server->GetRequestQueue()) {
       using Status = ZQServer::Server::QueueStatus;
       if (item->status != Status::FINISHED && item->status != Status::ERROR && item->status != Status::CANCELED) return;

@@ -258,6 +258,40 @@ TEST(Lifecycle, FindsReturnActiveComponentsInCreationOrder) {
   EXPECT_EQ(Object::FindObjectOfType<Probe>(), b);
 }
 
+class Shiny {
+ public:
+  virtual ~Shiny() = default;
+};
+class ShinyTarget : public Target, public Shiny {
+ public:
+  using Target::Target;
+};
+
+// Whether a class is the one asked for is remembered per class: asked again, and after objects come
+// and go, the answers stay those of a cast.
+TEST(Lifecycle, FindsTakeDerivedClassesAndInterfacesAndAnswerAlikeWhenAskedAgain) {
+  Lines lines;
+  World world;
+  GameObject* holder = GameObject::Create("holder");
+  Probe* probe = holder->AddComponent<Probe>(&lines, "probe");
+  Target* target = holder->AddComponent<Target>(&lines, "target");
+  ShinyTarget* shiny = GameObject::Create("shiny")->AddComponent<ShinyTarget>(&lines, "shiny");
+  for (int asking = 0; asking < 2; ++asking) {
+    EXPECT_EQ(Object::FindObjectsOfType<Probe>(), (std::vector<Probe*>{probe, target, shiny}));
+    EXPECT_EQ(Object::FindObjectsOfType<Target>(), (std::vector<Target*>{target, shiny}));
+    EXPECT_EQ(Object::FindObjectsOfType<Shiny>(), (std::vector<Shiny*>{shiny}));
+    EXPECT_EQ(Object::FindObjectOfType<ShinyTarget>(), shiny);
+    EXPECT_EQ(holder->GetComponent<Target>(), target);
+    EXPECT_EQ(holder->GetComponent<Shiny>(), nullptr);
+  }
+  Object::Destroy(target);
+  world.Step();
+  ShinyTarget* later = holder->AddComponent<ShinyTarget>(&lines, "later");
+  EXPECT_EQ(Object::FindObjectsOfType<Target>(), (std::vector<Target*>{shiny, later}));
+  EXPECT_EQ(Object::FindObjectsOfType<Shiny>(), (std::vector<Shiny*>{shiny, later}));
+  EXPECT_EQ(holder->GetComponent<Shiny>(), later);
+}
+
 class Thrower : public Component {
  protected:
   void Update() override { throw std::runtime_error("wheel fell off"); }

@@ -130,6 +130,7 @@ struct Core {
   Clock clock;
   std::vector<std::unique_ptr<GameObject>> objects;  // creation order; null once destroyed
   std::vector<Component*> components;                // creation order; null once destroyed
+  std::vector<std::uint32_t> componentClasses;       // beside each: its class number, 0 once destroyed
   // The frame passes, each in creation order: components not yet started, and those whose class
   // overrides the pass's hook. Released entries leave them at the next safe point.
   std::vector<Component*> starting, fixedUpdating, updating, lateUpdating;
