@@ -83,9 +83,9 @@ TEST(JsonValue, CopiesAreDeepAndMovesLeaveNull) {
   EXPECT_EQ(nested, Value(List{1, 2}));
 }
 
-// Tables' storage is reused per thread: values made on one thread and freed on another, or left behind
-// by a thread that ends, must stay whole (the sanitizer build checks the reuse as well).
-TEST(JsonValue, TablesMadeOnOneThreadMayBeFreedOnAnother) {
+// Containers' storage is reused per thread: values made on one thread and freed on another, or left
+// behind by a thread that ends, must stay whole (the sanitizer build checks the reuse as well).
+TEST(JsonValue, ContainersMadeOnOneThreadMayBeFreedOnAnother) {
   const auto make = [](int seed) {
     List records;
     for (int i = 0; i < 200; ++i) {

@@ -686,12 +686,12 @@ class Writer {
         break;
       case Kind::Text: WriteText(*value.AsText()); break;
       case Kind::List: {
+        const List& list = *value.AsList();
         Put('[');
-        bool first = true;
-        for (const Value& element : *value.AsList()) {
-          if (!first) Separate();
-          first = false;
-          Write(element, level + 1, false);
+        for (std::size_t i = 0; i < list.size(); ++i) {
+          if (i != 0) Separate();
+          if (i + kAhead < list.size()) Prefetch(list[i + kAhead]);
+          Write(list[i], level + 1, false);
         }
         Put(']');
         break;
@@ -753,14 +753,28 @@ class Writer {
 
   void WriteCompactTable(const Table& table, std::size_t level) {
     Put('{');
-    bool first = true;
-    for (const Table::Entry& entry : table) {
-      if (!first) Separate();
-      first = false;
-      WriteText(entry.first, ':');
-      Write(entry.second, level + 1, false);
+    const Table::Entry* const entries = table.empty() ? nullptr : &*table.begin();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+      if (i != 0) Separate();
+      if (i + kAhead < table.size()) Prefetch(entries[i + kAhead].second);
+      WriteText(entries[i].first, ':');
+      Write(entries[i].second, level + 1, false);
     }
     Put('}');
+  }
+
+  // Siblings' blocks lie apart from one another: the one a few members on is asked for while these
+  // are written, instead of waited for when its turn comes.
+  static constexpr std::size_t kAhead = 2;
+  static void Prefetch(const Value& value) {
+    switch (value.kind()) {
+      case Kind::Text: __builtin_prefetch(value.AsText()->data()); break;
+      case Kind::List: __builtin_prefetch(value.AsList()->data()); break;
+      case Kind::Table:
+        if (!value.AsTable()->empty()) __builtin_prefetch(&*value.AsTable()->begin());
+        break;
+      default: break;
+    }
   }
 
   void WriteIndentedTable(const Table& table, std::size_t level) {
@@ -829,6 +843,17 @@ class Writer {
     }
     char* const end = out + DigitCount(u);
     char* q = end;
+    // Eight digits at a time in 32 bits, as two independent halves of four.
+    while (u >= 100'000'000) {
+      const auto low = static_cast<std::uint32_t>(u % 100'000'000);
+      u /= 100'000'000;
+      const std::uint32_t high4 = low / 10000, low4 = low % 10000;
+      q -= 8;
+      std::memcpy(q, kDigitPairs + 2 * (high4 / 100), 2);
+      std::memcpy(q + 2, kDigitPairs + 2 * (high4 % 100), 2);
+      std::memcpy(q + 4, kDigitPairs + 2 * (low4 / 100), 2);
+      std::memcpy(q + 6, kDigitPairs + 2 * (low4 % 100), 2);
+    }
     while (u >= 100) {
       q -= 2;
       std::memcpy(q, kDigitPairs + 2 * (u % 100), 2);

@@ -86,7 +86,7 @@ void Push(Queue& queue, void* place, std::size_t bytes) noexcept {
   Poison(block, bytes);
 }
 
-// Gives the kept blocks back when the thread ends; tables freed after that bypass the cache.
+// Gives the kept blocks back when the thread ends; containers freed after that bypass the cache.
 struct BlockCacheCloser {
   ~BlockCacheCloser() {
     for (std::size_t i = 0; i <= kLargest / 8; ++i) {

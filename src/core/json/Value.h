@@ -22,10 +22,8 @@ class Table;
 namespace Detail {
 class TableFiller;
 
-// The entry blocks of small tables come from a per-thread cache of freed ones: a decoded document is
-// thousands of small tables, and the general allocator spent a fifth of the decode on them. (Lists
-// keep the general allocator: the game walks them more than it makes them, and cached blocks lie
-// apart from the texts made beside them.)
+// The blocks of small tables and lists come from a per-thread cache of freed ones: a decoded document
+// is thousands of small containers, and the general allocator spent a fifth of the decode on them.
 void* TakeBlock(std::size_t bytes);
 void GiveBlock(void* block, std::size_t bytes) noexcept;
 
@@ -43,7 +41,7 @@ struct BlockAllocator {
   }
 };
 }  // namespace Detail
-using List = std::vector<Value>;
+using List = std::vector<Value, Detail::BlockAllocator<Value>>;
 
 enum class Kind : std::uint8_t { Null, Bool, Int, Long, Float, Double, Text, List, Table };
 
