@@ -279,6 +279,18 @@ TEST(JsonWrite, LargeMixedDocumentRoundTrips) {
   EXPECT_EQ(fromIndented, document);
 }
 
+// The output is sized from a few members of each container: a list whose first members are far larger
+// than the rest must still be written whole, without asking for room scaled up from them.
+TEST(JsonWrite, ALopsidedListIsWrittenWhole) {
+  List list(3, Value(std::string(100'000, 'x')));
+  for (int i = 0; i < 300'000; ++i) list.emplace_back(i % 10);
+  const Value document(std::move(list));
+  for (bool indented : {false, true}) {
+    const std::string text = JsonSerializer::JsonEncode(document, indented);
+    EXPECT_EQ(JSON::JsonDecode(text), document);
+  }
+}
+
 // A record as the engine's utility writes and reads it.
 struct Inner {
   int32_t count = 0;

@@ -1164,8 +1164,11 @@ std::string AsciiText(std::span<const std::uint8_t> bytes) {
 std::string Encode(const Value& value, Layout layout) {
   const bool tight = layout == Layout::Tight || layout == Layout::Record;
   const std::string_view separator = tight ? "," : ", ";
+  // A guess scaled up from a few members can be far off for a lopsided document, so the first
+  // buffer stays moderate and a larger text grows from there.
+  constexpr std::size_t kLargestFirstBuffer = std::size_t{1} << 20;
   const std::size_t estimate = EstimateSize(value, separator.size(), 0, layout == Layout::Indented);
-  Writer writer(separator, estimate + estimate / 16, layout == Layout::Record);
+  Writer writer(separator, std::min(estimate + estimate / 16, kLargestFirstBuffer), layout == Layout::Record);
   writer.Write(value, 0, layout == Layout::Indented);
   return writer.Take();
 }
