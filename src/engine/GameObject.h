@@ -63,6 +63,8 @@ bool SurelyNot(std::uint32_t number) {
 }
 template <class T>
 T* As(Component* component);
+template <class T, class Take>
+void ForEachLive(bool includeInactive, Take&& take);
 }  // namespace detail
 
 class Component : public Object {
@@ -335,28 +337,36 @@ std::vector<T*> Component::GetComponents() const {
   return gameObject_ ? gameObject_->GetComponents<T>() : std::vector<T*>{};
 }
 
+// Hands each findable live T to `take` in creation order while it returns true; classes known not to
+// be a T are passed over by their number alone.
+template <class T, class Take>
+void detail::ForEachLive(bool includeInactive, Take&& take) {
+  const auto& live = LiveComponents();
+  const auto& classes = LiveClasses();
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (SurelyNot<T>(classes[i]) || !live[i]) continue;
+    T* typed = As<T>(live[i]);
+    if (typed && Findable(live[i], includeInactive) && !take(typed)) return;
+  }
+}
+
 template <class T>
 T* Object::FindObjectOfType(bool includeInactive) {
-  const auto& live = detail::LiveComponents();
-  const auto& classes = detail::LiveClasses();
-  for (size_t i = 0; i < live.size(); ++i) {
-    if (detail::SurelyNot<T>(classes[i]) || !live[i]) continue;
-    T* typed = detail::As<T>(live[i]);
-    if (typed && detail::Findable(live[i], includeInactive)) return typed;
-  }
-  return nullptr;
+  T* found = nullptr;
+  detail::ForEachLive<T>(includeInactive, [&found](T* typed) {
+    found = typed;
+    return false;
+  });
+  return found;
 }
 
 template <class T>
 std::vector<T*> Object::FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
-  const auto& live = detail::LiveComponents();
-  const auto& classes = detail::LiveClasses();
-  for (size_t i = 0; i < live.size(); ++i) {
-    if (detail::SurelyNot<T>(classes[i]) || !live[i]) continue;
-    T* typed = detail::As<T>(live[i]);
-    if (typed && detail::Findable(live[i], includeInactive)) out.push_back(typed);
-  }
+  detail::ForEachLive<T>(includeInactive, [&out](T* typed) {
+    out.push_back(typed);
+    return true;
+  });
   return out;
 }
 
